@@ -1,0 +1,183 @@
+#include "platform/foundation/PropertyList.h"
+
+#include <plist/plist.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Log.h"
+
+namespace foundation {
+namespace {
+
+// Property-list dates count from 2001-01-01 UTC.
+constexpr double kReferenceDateOffset = 978307200.0;
+
+struct PlistDeleter {
+  void operator()(void* p) const { plist_free(static_cast<plist_t>(p)); }
+};
+using PlistPtr = std::unique_ptr<void, PlistDeleter>;
+
+std::optional<Value> fromNode(plist_t node, int depth);
+
+std::optional<Value> fromArray(plist_t node, int depth) {
+  Array out;
+  const uint32_t n = plist_array_get_size(node);
+  out.reserve(n);
+  for (uint32_t i = 0; i < n; ++i) {
+    auto v = fromNode(plist_array_get_item(node, i), depth + 1);
+    if (!v) return std::nullopt;
+    out.push_back(std::move(*v));
+  }
+  return Value(std::move(out));
+}
+
+std::optional<Value> fromDictionary(plist_t node, int depth) {
+  Dictionary out;
+  plist_dict_iter it = nullptr;
+  plist_dict_new_iter(node, &it);
+  for (;;) {
+    char* key = nullptr;
+    plist_t item = nullptr;
+    plist_dict_next_item(node, it, &key, &item);
+    if (!item) {
+      free(key);
+      break;
+    }
+    auto v = fromNode(item, depth + 1);
+    std::string k = key ? key : "";
+    free(key);
+    if (!v) {
+      free(it);
+      return std::nullopt;
+    }
+    out.insert_or_assign(std::move(k), std::move(*v));
+  }
+  free(it);
+  return Value(std::move(out));
+}
+
+std::optional<Value> fromNode(plist_t node, int depth) {
+  // Deeply nested documents are refused instead of exhausting the stack.
+  if (!node || depth > 256) return std::nullopt;
+  switch (plist_get_node_type(node)) {
+    case PLIST_BOOLEAN: {
+      uint8_t b = 0;
+      plist_get_bool_val(node, &b);
+      return Value(b != 0);
+    }
+    case PLIST_UINT: {
+      uint64_t u = 0;
+      plist_get_uint_val(node, &u);
+      return Value(static_cast<long long>(static_cast<int64_t>(u)));
+    }
+    case PLIST_REAL: {
+      double d = 0;
+      plist_get_real_val(node, &d);
+      return Value(d);
+    }
+    case PLIST_STRING: {
+      char* s = nullptr;
+      plist_get_string_val(node, &s);
+      Value v(std::string(s ? s : ""));
+      free(s);
+      return v;
+    }
+    case PLIST_DATE: {
+      int32_t sec = 0, usec = 0;
+      plist_get_date_val(node, &sec, &usec);
+      return Value(Date{sec + usec / 1e6 + kReferenceDateOffset});
+    }
+    case PLIST_DATA: {
+      char* bytes = nullptr;
+      uint64_t len = 0;
+      plist_get_data_val(node, &bytes, &len);
+      Data d(reinterpret_cast<uint8_t*>(bytes), reinterpret_cast<uint8_t*>(bytes) + len);
+      free(bytes);
+      return Value(std::move(d));
+    }
+    case PLIST_ARRAY: return fromArray(node, depth);
+    case PLIST_DICT: return fromDictionary(node, depth);
+    default: return std::nullopt;
+  }
+}
+
+plist_t toNode(const Value& value) {
+  return std::visit(
+      [](const auto& v) -> plist_t {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, bool>) {
+          return plist_new_bool(v ? 1 : 0);
+        } else if constexpr (std::is_same_v<T, std::int64_t>) {
+          return plist_new_uint(static_cast<uint64_t>(v));
+        } else if constexpr (std::is_same_v<T, double>) {
+          return plist_new_real(v);
+        } else if constexpr (std::is_same_v<T, std::string>) {
+          return plist_new_string(v.c_str());
+        } else if constexpr (std::is_same_v<T, Date>) {
+          const double rel = v.secondsSince1970 - kReferenceDateOffset;
+          double whole = std::floor(rel);
+          whole = std::clamp(whole, double(std::numeric_limits<int32_t>::min()), double(std::numeric_limits<int32_t>::max()));
+          const auto usec = static_cast<int32_t>(std::lround((rel - whole) * 1e6));
+          return plist_new_date(static_cast<int32_t>(whole), std::min(usec, 999999));
+        } else if constexpr (std::is_same_v<T, Data>) {
+          return plist_new_data(reinterpret_cast<const char*>(v.data()), v.size());
+        } else if constexpr (std::is_same_v<T, Array>) {
+          plist_t a = plist_new_array();
+          for (const auto& item : v) plist_array_append_item(a, toNode(item));
+          return a;
+        } else {
+          plist_t d = plist_new_dict();
+          for (const auto& [k, item] : v) plist_dict_set_item(d, k.c_str(), toNode(item));
+          return d;
+        }
+      },
+      value.storage());
+}
+
+}  // namespace
+
+std::optional<Value> parsePropertyList(std::string_view bytes) {
+  if (bytes.empty() || bytes.size() > std::numeric_limits<uint32_t>::max()) return std::nullopt;
+  plist_t root = nullptr;
+  plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
+  if (!root) return std::nullopt;
+  PlistPtr guard(root);
+  return fromNode(root, 0);
+}
+
+std::optional<Value> readPropertyListFile(const std::filesystem::path& path) {
+  auto bytes = readFile(path);
+  if (!bytes) return std::nullopt;
+  auto value = parsePropertyList(*bytes);
+  if (!value) logWarning("not a property list: " + path.string());
+  return value;
+}
+
+std::string propertyListToXml(const Value& value) {
+  PlistPtr root(toNode(value));
+  char* xml = nullptr;
+  uint32_t len = 0;
+  plist_to_xml(static_cast<plist_t>(root.get()), &xml, &len);
+  std::string out(xml ? xml : "", len);
+  free(xml);
+  return out;
+}
+
+std::string propertyListToBinary(const Value& value) {
+  PlistPtr root(toNode(value));
+  char* bin = nullptr;
+  uint32_t len = 0;
+  plist_to_bin(static_cast<plist_t>(root.get()), &bin, &len);
+  std::string out(bin ? bin : "", len);
+  free(bin);
+  return out;
+}
+
+bool writePropertyListFile(const std::filesystem::path& path, const Value& value) {
+  return writeFileAtomically(path, propertyListToXml(value));
+}
+
+}  // namespace foundation

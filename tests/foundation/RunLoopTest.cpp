@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "platform/foundation/RunLoop.h"
+#include "tests/support/TestEnvironment.h"
+
+using foundation::RunLoop;
+using foundation::Timer;
+
+TEST(RunLoop, TimersFireInTimeOrderEachAtItsOwnDate) {
+  testsupport::TestWorld world;
+  auto& loop = RunLoop::main();
+  std::vector<std::pair<std::string, double>> fired;
+  auto record = [&](std::string name) { return [&, name](Timer&) { fired.emplace_back(name, loop.now()); }; };
+  loop.scheduleTimer(3, false, record("c"));
+  loop.scheduleTimer(1, false, record("a"));
+  loop.scheduleTimer(2, false, record("b"));
+  loop.scheduleTimer(1, false, record("a2"));  // same date: scheduling order decides
+
+  world.clock().advance(2.5);
+  ASSERT_EQ(fired.size(), 3u);
+  EXPECT_EQ(fired[0], std::make_pair(std::string("a"), 1001.0));
+  EXPECT_EQ(fired[1], std::make_pair(std::string("a2"), 1001.0));
+  EXPECT_EQ(fired[2], std::make_pair(std::string("b"), 1002.0));
+  world.clock().advance(1);
+  ASSERT_EQ(fired.size(), 4u);
+  EXPECT_EQ(fired[3].first, "c");
+  EXPECT_DOUBLE_EQ(loop.now(), 1003.5);
+}
+
+TEST(RunLoop, RepeatingTimerFiresEveryIntervalUntilInvalidated) {
+  testsupport::TestWorld world;
+  int count = 0;
+  auto timer = RunLoop::main().scheduleTimer(0.1, true, [&](Timer&) { ++count; });
+  world.clock().advance(1.0);
+  EXPECT_EQ(count, 10);
+  EXPECT_TRUE(timer->isValid());
+  timer->invalidate();
+  EXPECT_FALSE(timer->isValid());
+  world.clock().advance(1.0);
+  EXPECT_EQ(count, 10);
+}
+
+TEST(RunLoop, TimerInvalidatedByAnEarlierTimerNeverFires) {
+  testsupport::TestWorld world;
+  bool lateFired = false;
+  auto late = RunLoop::main().scheduleTimer(2, false, [&](Timer&) { lateFired = true; });
+  RunLoop::main().scheduleTimer(1, false, [&](Timer&) { late->invalidate(); });
+  world.clock().advance(5);
+  EXPECT_FALSE(lateFired);
+}
+
+TEST(RunLoop, OneShotTimerIsInvalidAfterFiringAndCanStopItselfRepeating) {
+  testsupport::TestWorld world;
+  auto once = RunLoop::main().runAfter(1, [] {});
+  int repeats = 0;
+  RunLoop::main().scheduleTimer(1, true, [&](Timer& t) {
+    if (++repeats == 3) t.invalidate();
+  });
+  world.clock().advance(10);
+  EXPECT_FALSE(once->isValid());
+  EXPECT_EQ(repeats, 3);
+}
+
+TEST(RunLoop, TaskPostedFromAnotherThreadRunsOnTheLoop) {
+  testsupport::TestWorld world;
+  auto& loop = RunLoop::main();
+  std::thread::id ranOn;
+  std::thread worker([&] { loop.post([&] { ranOn = std::this_thread::get_id(); }); });
+  worker.join();
+  EXPECT_EQ(ranOn, std::thread::id());  // not yet: only the loop runs it
+  loop.runPending();
+  EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
+TEST(RunLoop, RunReturnsAfterStopPostedFromAnotherThread) {
+  foundation::RunLoop::main().reset(nullptr);  // the system clock
+  auto& loop = RunLoop::main();
+  std::vector<int> order;
+  std::thread worker([&] {
+    for (int i = 0; i < 3; ++i) loop.post([&, i] { order.push_back(i); });
+    loop.post([&] { loop.stop(); });
+  });
+  loop.run();
+  worker.join();
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
+}

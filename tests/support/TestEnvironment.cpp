@@ -1,0 +1,71 @@
+#include "tests/support/TestEnvironment.h"
+
+#include <stdlib.h>
+
+#include "platform/foundation/Config.h"
+#include "platform/foundation/Executor.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
+
+namespace fs = std::filesystem;
+
+namespace testsupport {
+namespace {
+
+fs::path makeTempFolder() {
+  std::string tmpl = (fs::temp_directory_path() / "novelshelf-test-XXXXXX").string();
+  if (!::mkdtemp(tmpl.data())) return fs::temp_directory_path() / "novelshelf-test-fallback";
+  return tmpl;
+}
+
+}  // namespace
+
+TempFolder::TempFolder() : path_(makeTempFolder()) {}
+TempFolder::~TempFolder() {
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+TestWorld::TestWorld() : home_(makeTempFolder()), clock_(std::make_shared<foundation::ManualClock>(1000.0)) {
+  foundation::setHomeDirectory(home_);
+  foundation::UserDefaults::reopenStandard();
+  foundation::Config::reload();
+  foundation::RunLoop::main().reset(clock_);
+}
+
+TestWorld::~TestWorld() {
+  foundation::BackgroundExecutor::shared().waitIdle();
+  foundation::RunLoop::main().reset(nullptr);
+  foundation::setHomeDirectory({});
+  foundation::UserDefaults::reopenStandard();
+  foundation::Config::reload();
+  std::error_code ec;
+  fs::remove_all(home_, ec);
+}
+
+void TestWorld::settle() {
+  auto& loop = foundation::RunLoop::main();
+  do {
+    foundation::BackgroundExecutor::shared().waitIdle();
+    loop.runPending();
+  } while (!foundation::BackgroundExecutor::shared().isIdle() || loop.hasPostedTasks());
+}
+
+void TestWorld::advance(double seconds) {
+  settle();
+  clock_->advance(seconds);
+  settle();
+}
+
+ScopedDevice::ScopedDevice(const std::string& preset, const std::string& systemVersion)
+    : saved_(foundation::Device::current()) {
+  foundation::DeviceInfo info;
+  foundation::Device::presetNamed(preset, info);
+  info.systemVersion = systemVersion;
+  foundation::Device::set(info);
+}
+
+ScopedDevice::~ScopedDevice() { foundation::Device::set(saved_); }
+
+}  // namespace testsupport

@@ -1,0 +1,54 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Device.h"
+
+namespace testsupport {
+
+// A fresh world for one test: an empty home folder of its own (removed
+// afterwards), a fresh standard key-value store, and the main run loop on a
+// manual clock that only advance() moves.
+class TestWorld {
+ public:
+  TestWorld();
+  ~TestWorld();
+  TestWorld(const TestWorld&) = delete;
+  TestWorld& operator=(const TestWorld&) = delete;
+
+  const std::filesystem::path& home() const { return home_; }
+  foundation::ManualClock& clock() { return *clock_; }
+  // Advances the clock, first letting background work finish and its posts run.
+  void advance(double seconds);
+  // Lets background work finish and runs what it posted, until all is quiet.
+  void settle();
+
+ private:
+  std::filesystem::path home_;
+  std::shared_ptr<foundation::ManualClock> clock_;
+};
+
+// Sets the device for the scope of a test and restores the previous one.
+class ScopedDevice {
+ public:
+  explicit ScopedDevice(const std::string& preset, const std::string& systemVersion = "7.0");
+  ~ScopedDevice();
+
+ private:
+  foundation::DeviceInfo saved_;
+};
+
+// A temporary folder removed at the end of the scope.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace testsupport
