@@ -1,0 +1,68 @@
+#include "components/Aes256.h"
+
+#include <openssl/evp.h>
+
+#include <array>
+#include <climits>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr std::size_t kKeyLength = 32;
+constexpr std::size_t kBlockLength = 16;
+
+std::array<unsigned char, kKeyLength> keyBytes(std::string_view key) {
+  std::array<unsigned char, kKeyLength> bytes{};
+  std::memcpy(bytes.data(), key.data(), std::min(key.size(), kKeyLength));
+  return bytes;
+}
+
+struct ContextDeleter {
+  void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
+};
+
+// One pass of the cipher over the whole input; nullopt on any failure it reports.
+std::optional<foundation::Data> crypt(std::span<const std::uint8_t> input, std::string_view key, bool encrypt) {
+  if (input.size() > static_cast<std::size_t>(INT_MAX) - 2 * kBlockLength) return std::nullopt;
+  std::unique_ptr<EVP_CIPHER_CTX, ContextDeleter> context(EVP_CIPHER_CTX_new());
+  if (!context) return std::nullopt;
+  const auto keyData = keyBytes(key);
+  const std::array<unsigned char, kBlockLength> iv{};
+  if (EVP_CipherInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, keyData.data(), iv.data(), encrypt ? 1 : 0) != 1) {
+    return std::nullopt;
+  }
+  foundation::Data output(input.size() + kBlockLength);
+  int produced = 0;
+  if (EVP_CipherUpdate(context.get(), output.data(), &produced, input.data(), static_cast<int>(input.size())) != 1) {
+    return std::nullopt;
+  }
+  int finalProduced = 0;
+  if (EVP_CipherFinal_ex(context.get(), output.data() + produced, &finalProduced) != 1) return std::nullopt;
+  output.resize(static_cast<std::size_t>(produced + finalProduced));
+  return output;
+}
+
+std::span<const std::uint8_t> bytesOf(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+}  // namespace
+
+std::optional<foundation::Data> AES256DecryptWithKey(std::span<const std::uint8_t> data, std::string_view key) {
+  // An empty or ragged input cannot be a CBC ciphertext; refuse it before the cipher does.
+  if (data.empty() || data.size() % kBlockLength != 0) return std::nullopt;
+  return crypt(data, key, false);
+}
+
+std::optional<foundation::Data> AES256DecryptWithKey(std::string_view data, std::string_view key) {
+  return AES256DecryptWithKey(bytesOf(data), key);
+}
+
+std::optional<foundation::Data> AES256EncryptWithKey(std::span<const std::uint8_t> data, std::string_view key) {
+  return crypt(data, key, true);
+}
+
+std::optional<foundation::Data> AES256EncryptWithKey(std::string_view data, std::string_view key) {
+  return AES256EncryptWithKey(bytesOf(data), key);
+}
