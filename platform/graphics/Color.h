@@ -19,9 +19,6 @@ struct Color {
   static Color darkGray() { return grey(1.0 / 3.0, 1); }
   static Color lightGray() { return grey(2.0 / 3.0, 1); }
   static Color gray() { return grey(0.5, 1); }
-  static Color red() { return rgb(1, 0, 0); }
-  static Color green() { return rgb(0, 1, 0); }
-  static Color blue() { return rgb(0, 0, 1); }
 
   Color withAlpha(double a) const { return {red, green, blue, a}; }
   bool isClear() const { return alpha <= 0; }
