@@ -98,6 +98,11 @@ bool RunLoop::hasPostedTasks() const {
   return !tasks_.empty();
 }
 
+bool RunLoop::waitForPostedTask(double maxWait) {
+  std::unique_lock lock(postMutex_);
+  return posted_.wait_for(lock, std::chrono::duration<double>(std::max(maxWait, 0.0)), [&] { return !tasks_.empty(); });
+}
+
 bool RunLoop::runPostedTasks() {
   bool ran = false;
   for (;;) {

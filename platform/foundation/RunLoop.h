@@ -71,6 +71,9 @@ class RunLoop {
   // Seconds until the next timer fires, if any is scheduled.
   std::optional<double> nextFireDate() const;
   bool hasPostedTasks() const;
+  // Waits up to maxWait seconds of system time, whatever the clock, until a
+  // task is posted; runs nothing. For tests that wait on another thread.
+  bool waitForPostedTask(double maxWait);
 
   // The host waits for its own events with this (up to the given seconds) and
   // wakes it early when a task is posted.

@@ -2,6 +2,8 @@
 
 #include <stdlib.h>
 
+#include <chrono>
+
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Executor.h"
 #include "platform/foundation/Paths.h"
@@ -50,6 +52,17 @@ void TestWorld::settle() {
     foundation::BackgroundExecutor::shared().waitIdle();
     loop.runPending();
   } while (!foundation::BackgroundExecutor::shared().isIdle() || loop.hasPostedTasks());
+}
+
+bool TestWorld::runUntil(const std::function<bool()>& condition, double maxWallSeconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxWallSeconds);
+  for (;;) {
+    settle();
+    if (condition()) return true;
+    const double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) return false;
+    foundation::RunLoop::main().waitForPostedTask(left);
+  }
 }
 
 void TestWorld::advance(double seconds) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,10 @@ class TestWorld {
   void advance(double seconds);
   // Lets background work finish and runs what it posted, until all is quiet.
   void settle();
+  // For work on threads of its own (a fetch from a loopback server): settles,
+  // then waits for posts to the main loop until the condition holds or
+  // maxWallSeconds of real time have passed. Returns the condition.
+  bool runUntil(const std::function<bool()>& condition, double maxWallSeconds = 10.0);
 
  private:
   std::filesystem::path home_;

@@ -1,0 +1,205 @@
+#include "components/FetchQueue.h"
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+
+#include "components/CurlWorker.h"
+#include "platform/foundation/RunLoop.h"
+
+namespace {
+
+float fractionOf(std::int64_t received, std::int64_t expected) {
+  if (expected < 0) return 0.0f;
+  if (expected == 0) return 1.0f;
+  const double fraction = static_cast<double>(received) / static_cast<double>(expected);
+  return static_cast<float>(std::clamp(fraction, 0.0, 1.0));
+}
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+}  // namespace
+
+std::optional<std::string> FetchResponse::header(std::string_view name) const {
+  for (const auto& [key, value] : headers) {
+    if (equalIgnoringCase(key, name)) return value;
+  }
+  return std::nullopt;
+}
+
+// The queue's bookkeeping. Operations enter it on submit and leave it when
+// they are cancelled or when their result reaches the main run loop; the
+// first kMaxConcurrentFetches of them in arrival order are the running ones.
+class FetchQueueCore : public std::enable_shared_from_this<FetchQueueCore> {
+ public:
+  void submit(const std::shared_ptr<FetchOperation>& operation) {
+    std::vector<std::shared_ptr<FetchOperation>> replaced;
+    {
+      std::lock_guard lock(mutex_);
+      auto expected = FetchOperation::State::Created;
+      if (!operation->state_.compare_exchange_strong(expected, FetchOperation::State::Waiting)) return;
+      operation->queue_ = weak_from_this();
+      for (auto it = queue_.begin(); it != queue_.end();) {
+        if ((*it)->request() == operation->request()) {
+          replaced.push_back(*it);
+          it = queue_.erase(it);
+        } else {
+          ++it;
+        }
+      }
+      for (auto& old : replaced) markCancelledLocked(old);
+      queue_.push_back(operation);
+      startWaitingLocked();
+    }
+    for (auto& old : replaced) postCancelled(old);
+  }
+
+  void cancel(const std::shared_ptr<FetchOperation>& operation) {
+    {
+      std::lock_guard lock(mutex_);
+      auto found = std::find(queue_.begin(), queue_.end(), operation);
+      if (found == queue_.end()) return;
+      queue_.erase(found);
+      markCancelledLocked(operation);
+      startWaitingLocked();
+    }
+    postCancelled(operation);
+  }
+
+  void abortAll() {
+    std::deque<std::shared_ptr<FetchOperation>> aborted;
+    {
+      std::lock_guard lock(mutex_);
+      aborted.swap(queue_);
+      for (auto& operation : aborted) markCancelledLocked(operation);
+    }
+    for (auto& operation : aborted) postCancelled(operation);
+  }
+
+  int pendingCount() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(queue_.size());
+  }
+
+  // Drops everything without completions; the worker stops with it.
+  void shutDown() {
+    std::unique_ptr<CurlWorker> worker;
+    {
+      std::lock_guard lock(mutex_);
+      for (auto& operation : queue_) operation->state_ = FetchOperation::State::Cancelled;
+      queue_.clear();
+      worker = std::move(worker_);
+    }
+    worker.reset();
+  }
+
+ private:
+  using State = FetchOperation::State;
+
+  void markCancelledLocked(const std::shared_ptr<FetchOperation>& operation) {
+    const bool wasRunning = operation->state_ == State::Running;
+    operation->state_ = State::Cancelled;
+    if (wasRunning && worker_) worker_->cancel(operation);
+  }
+
+  void startWaitingLocked() {
+    int running = 0;
+    for (auto& operation : queue_) {
+      if (running >= FetchQueue::kMaxConcurrentFetches) break;
+      if (operation->state_ == State::Waiting) {
+        operation->state_ = State::Running;
+        workerLocked().start(operation);
+      }
+      ++running;
+    }
+  }
+
+  CurlWorker& workerLocked() {
+    if (!worker_) {
+      std::weak_ptr<FetchQueueCore> weak = weak_from_this();
+      worker_ = std::make_unique<CurlWorker>(
+          [weak](const std::shared_ptr<FetchOperation>& operation, FetchResult result) {
+            foundation::RunLoop::main().post([weak, operation, result = std::move(result)]() mutable {
+              if (auto core = weak.lock()) core->finish(operation, std::move(result));
+            });
+          },
+          [](const std::shared_ptr<FetchOperation>& operation, const std::shared_ptr<ProgressGauge>& gauge) {
+            foundation::RunLoop::main().post([operation, gauge] { deliverProgress(*operation, *gauge); });
+          });
+    }
+    return *worker_;
+  }
+
+  // On the main run loop: the result of a transfer that was not cancelled meanwhile.
+  void finish(const std::shared_ptr<FetchOperation>& operation, FetchResult result) {
+    {
+      std::lock_guard lock(mutex_);
+      if (operation->state_ != State::Running) return;
+      auto found = std::find(queue_.begin(), queue_.end(), operation);
+      if (found != queue_.end()) queue_.erase(found);
+      operation->state_ = State::Finished;
+      startWaitingLocked();
+    }
+    complete(*operation, result);
+  }
+
+  static void deliverProgress(FetchOperation& operation, ProgressGauge& gauge) {
+    const auto [received, expected] = gauge.take();
+    if (operation.state_ != State::Running || !operation.fetchProgress) return;
+    // A copy: the callback may cancel the operation, which drops the original.
+    auto progress = operation.fetchProgress;
+    progress(fractionOf(received, expected), received, expected);
+  }
+
+  static void postCancelled(const std::shared_ptr<FetchOperation>& operation) {
+    foundation::RunLoop::main().post([operation] {
+      complete(*operation, FetchResult{std::nullopt, {}, FetchError{FetchError::kCancelled, "cancelled"}});
+    });
+  }
+
+  // Runs the completion once and lets go of both callbacks and what they hold.
+  static void complete(FetchOperation& operation, const FetchResult& result) {
+    auto completion = std::move(operation.fetchCompletion);
+    operation.fetchCompletion = nullptr;
+    operation.fetchProgress = nullptr;
+    if (completion) completion(result.response, result.data, result.error);
+  }
+
+  mutable std::mutex mutex_;
+  std::deque<std::shared_ptr<FetchOperation>> queue_;
+  std::unique_ptr<CurlWorker> worker_;
+};
+
+void FetchOperation::cancel() {
+  if (auto queue = queue_.lock()) queue->cancel(shared_from_this());
+}
+
+FetchQueue& FetchQueue::sharedQueue() {
+  // Never destroyed: its thread may still be running while the process exits.
+  static FetchQueue* queue = new FetchQueue();
+  return *queue;
+}
+
+FetchQueue::FetchQueue() : core_(std::make_shared<FetchQueueCore>()) {}
+
+FetchQueue::~FetchQueue() { core_->shutDown(); }
+
+void FetchQueue::submitFetch(const std::shared_ptr<FetchOperation>& operation) {
+  if (operation) core_->submit(operation);
+}
+
+std::shared_ptr<FetchOperation> FetchQueue::enqueue(FetchRequest request, FetchCompletion completion, FetchProgress progress) {
+  auto operation = std::make_shared<FetchOperation>(std::move(request));
+  operation->fetchCompletion = std::move(completion);
+  operation->fetchProgress = std::move(progress);
+  submitFetch(operation);
+  return operation;
+}
+
+int FetchQueue::pendingCount() const { return core_->pendingCount(); }
+
+void FetchQueue::abortAll() { core_->abortAll(); }
