@@ -1,0 +1,80 @@
+#include "platform/graphics/Bitmap.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Log.h"
+#include "platform/graphics/ImageCodec.h"
+
+namespace graphics {
+namespace {
+
+double saneScale(double scale) { return std::isfinite(scale) && scale > 0 ? scale : 1; }
+
+int pixelsFor(double points, double scale) {
+  const double pixels = std::ceil(points * scale - 1e-9);
+  if (!std::isfinite(pixels) || pixels <= 0) return 0;
+  return pixels > codec::kMaxImageSide ? 0 : static_cast<int>(pixels);
+}
+
+}  // namespace
+
+Bitmap::Bitmap(Size size, double scale)
+    : Bitmap(pixelsFor(size.width, saneScale(scale)), pixelsFor(size.height, saneScale(scale)), scale) {
+  if (!isEmpty()) size_ = size;
+}
+
+Bitmap::Bitmap(int pixelWidth, int pixelHeight, double scale) : scale_(saneScale(scale)) {
+  if (pixelWidth > 0 && pixelHeight > 0 && pixelWidth <= codec::kMaxImageSide && pixelHeight <= codec::kMaxImageSide) {
+    pixelWidth_ = pixelWidth;
+    pixelHeight_ = pixelHeight;
+  }
+  // A zero-sized surface still accepts (and ignores) drawing, so callers need no special case.
+  surface_ = adoptSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth_, pixelHeight_));
+  if (!surface_) {
+    foundation::logError("cannot make a bitmap of " + std::to_string(pixelWidth) + "x" + std::to_string(pixelHeight));
+    pixelWidth_ = pixelHeight_ = 0;
+    surface_ = adoptSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 0, 0));
+  }
+  cairo_surface_set_device_scale(surface_.get(), scale_, scale_);
+  size_ = {pixelWidth_ / scale_, pixelHeight_ / scale_};
+}
+
+void Bitmap::clear(Color color) {
+  cairo_t* cr = cairo_create(surface_.get());
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface_.get());
+}
+
+Color Bitmap::pixelAt(int x, int y) const {
+  if (x < 0 || y < 0 || x >= pixelWidth_ || y >= pixelHeight_) return Color::clear();
+  cairo_surface_flush(surface_.get());
+  const unsigned char* data = cairo_image_surface_get_data(surface_.get());
+  const int stride = cairo_image_surface_get_stride(surface_.get());
+  const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(data + size_t(y) * size_t(stride))[x];
+  const double a = (p >> 24) / 255.0;
+  if (a == 0) return Color::clear();
+  // Stored premultiplied; divide the alpha back out.
+  const auto channel = [&](int shift) { return std::min(1.0, ((p >> shift) & 0xFF) / 255.0 / a); };
+  return {channel(16), channel(8), channel(0), a};
+}
+
+Color Bitmap::colorAt(Point point) const {
+  return pixelAt(static_cast<int>(std::floor(point.x * scale_)), static_cast<int>(std::floor(point.y * scale_)));
+}
+
+bool Bitmap::writePNG(const std::filesystem::path& path) const {
+  cairo_surface_flush(surface_.get());
+  const auto bytes = codec::encodePNG(surface_.get());
+  if (!bytes || !foundation::writeFileAtomically(path, *bytes)) {
+    foundation::logError("cannot write PNG " + path.string());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace graphics
