@@ -1,0 +1,272 @@
+#include "platform/ui/View.h"
+
+#include <algorithm>
+
+#include "platform/foundation/Log.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Context.h"
+#include "platform/ui/Window.h"
+
+namespace ui {
+
+using graphics::AffineTransform;
+using graphics::Point;
+using graphics::Rect;
+using graphics::Size;
+
+View::View() = default;
+
+View::View(const Rect& frame) { setFrame(frame); }
+
+View::~View() {
+  for (auto& subview : subviews_) subview->superview_ = nullptr;
+}
+
+// --- Geometry ---
+
+Rect View::frame() const {
+  const Rect local{-bounds_.width() / 2, -bounds_.height() / 2, bounds_.width(), bounds_.height()};
+  return transform_.apply(local).offsetBy(center_.x, center_.y);
+}
+
+void View::setFrame(const Rect& frame) {
+  center_ = frame.center();
+  setBounds({bounds_.origin, frame.size});
+}
+
+void View::setBounds(const Rect& bounds) {
+  const bool resized = bounds.size != bounds_.size;
+  bounds_ = bounds;
+  if (resized) boundsSizeChanged();
+}
+
+void View::boundsSizeChanged() {
+  setNeedsLayout();
+  if (contentMode_ == ContentMode::redraw) setNeedsDisplay();
+}
+
+void View::setAlpha(double alpha) { alpha_ = std::clamp(alpha, 0.0, 1.0); }
+
+View* View::viewWithTag(int tag) {
+  if (tag_ == tag) return this;
+  for (auto& subview : subviews_) {
+    if (View* found = subview->viewWithTag(tag)) return found;
+  }
+  return nullptr;
+}
+
+// --- Hierarchy ---
+
+Window* View::window() const {
+  const View* root = this;
+  while (root->superview_) root = root->superview_;
+  return const_cast<View*>(root)->asWindow();
+}
+
+bool View::isDescendantOf(const View* view) const {
+  for (const View* v = this; v; v = v->superview_) {
+    if (v == view) return true;
+  }
+  return false;
+}
+
+std::ptrdiff_t View::indexOfSubview(const View* view) const {
+  const auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](const auto& s) { return s.get() == view; });
+  return it == subviews_.end() ? -1 : it - subviews_.begin();
+}
+
+bool View::detachSubview(const View* view) {
+  const auto index = indexOfSubview(view);
+  if (index < 0) return false;
+  subviews_[index]->superview_ = nullptr;
+  subviews_.erase(subviews_.begin() + index);
+  setNeedsLayout();
+  return true;
+}
+
+void View::addSubview(std::shared_ptr<View> view) { insertSubview(std::move(view), subviews_.size()); }
+
+void View::insertSubviewAt(std::shared_ptr<View> view, std::size_t index) { insertSubview(std::move(view), index); }
+
+void View::insertSubviewAbove(std::shared_ptr<View> view, const View* sibling) {
+  insertSubviewBeside(std::move(view), sibling, 1);
+}
+
+void View::insertSubviewBelow(std::shared_ptr<View> view, const View* sibling) {
+  insertSubviewBeside(std::move(view), sibling, 0);
+}
+
+void View::insertSubviewBeside(std::shared_ptr<View> view, const View* sibling, std::size_t offset) {
+  if (!view || view.get() == sibling) return;
+  const auto at = indexOfSubview(sibling);
+  if (at < 0) {
+    foundation::logWarning("insertSubview: the sibling is not a subview; adding on top");
+    addSubview(std::move(view));
+    return;
+  }
+  // The index counts among the subviews once `view` has left them.
+  const auto own = indexOfSubview(view.get());
+  const std::size_t index = static_cast<std::size_t>(at) + offset - (own >= 0 && own < at ? 1 : 0);
+  insertSubview(std::move(view), index);
+}
+
+void View::insertSubview(std::shared_ptr<View> view, std::size_t index) {
+  if (!view) return;
+  if (isDescendantOf(view.get())) {
+    foundation::logWarning("addSubview: a view cannot be added to itself or to its own descendant");
+    return;
+  }
+  Window* const oldWindow = view->window();
+  Window* const newWindow = window();
+  const bool movesWindow = oldWindow != newWindow;
+  if (movesWindow) view->notifyWillMoveToWindow(newWindow);
+  if (View* previous = view->superview_) previous->detachSubview(view.get());
+  // A hook may have moved the view meanwhile; it goes where it was asked to all the same.
+  if (View* previous = view->superview_) previous->detachSubview(view.get());
+  index = std::min(index, subviews_.size());
+  view->superview_ = this;
+  subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), view);
+  view->setNeedsLayout();
+  setNeedsLayout();
+  if (movesWindow) view->notifyDidMoveToWindow();
+  didAddSubview(view.get());
+}
+
+void View::removeFromSuperview() {
+  View* const parent = superview_;
+  if (!parent) return;
+  const auto keepAlive = parent->subviews_[parent->indexOfSubview(this)];
+  Window* const oldWindow = window();
+  if (oldWindow) notifyWillMoveToWindow(nullptr);
+  if (superview_) superview_->detachSubview(this);
+  if (oldWindow) notifyDidMoveToWindow();
+}
+
+void View::bringSubviewToFront(const View* subview) {
+  const auto index = indexOfSubview(subview);
+  if (index < 0) return;
+  auto view = subviews_[index];
+  subviews_.erase(subviews_.begin() + index);
+  subviews_.push_back(std::move(view));
+}
+
+void View::sendSubviewToBack(const View* subview) {
+  const auto index = indexOfSubview(subview);
+  if (index < 0) return;
+  auto view = subviews_[index];
+  subviews_.erase(subviews_.begin() + index);
+  subviews_.insert(subviews_.begin(), std::move(view));
+}
+
+void View::notifyWillMoveToWindow(Window* newWindow) {
+  willMoveToWindow(newWindow);
+  const auto subviews = subviews_;  // a hook may change the tree
+  for (auto& subview : subviews) subview->notifyWillMoveToWindow(newWindow);
+}
+
+void View::notifyDidMoveToWindow() {
+  didMoveToWindow();
+  const auto subviews = subviews_;
+  for (auto& subview : subviews) subview->notifyDidMoveToWindow();
+}
+
+// --- Drawing ---
+
+void View::draw(graphics::Context&, const Rect&) { baseDrawCalled_ = true; }
+
+void View::displayIfNeeded(double scale) {
+  if (!needsDisplay_) return;
+  needsDisplay_ = false;
+  if (!drawsContent_) return;
+  if (bounds_.isEmpty()) {
+    layer_.backing_.reset();
+    return;
+  }
+  auto& backing = layer_.backing_;
+  if (!backing || backing->size() != bounds_.size || backing->scale() != scale) {
+    backing.emplace(bounds_.size, scale);
+  } else {
+    backing->clear();
+  }
+  baseDrawCalled_ = false;
+  {
+    graphics::Context context(*backing);
+    context.translate(-bounds_.x(), -bounds_.y());
+    draw(context, bounds_);
+  }
+  if (baseDrawCalled_) {
+    drawsContent_ = false;
+    backing.reset();
+  }
+}
+
+LayerState View::modelState() const { return {center_, bounds_, transform_, alpha_, backgroundColor_}; }
+
+LayerState View::presentationState() const {
+  LayerState state = modelState();
+  const auto& p = layer_.presentation_;
+  if (p.center) state.center = *p.center;
+  if (p.bounds) state.bounds = *p.bounds;
+  if (p.transform) state.transform = *p.transform;
+  if (p.alpha) state.alpha = std::clamp(*p.alpha, 0.0, 1.0);
+  if (p.backgroundColor) state.backgroundColor = *p.backgroundColor;
+  return state;
+}
+
+// --- Layout ---
+
+void View::layoutIfNeeded() {
+  if (needsLayout_) {
+    needsLayout_ = false;
+    layoutSubviews();
+  }
+  const auto subviews = subviews_;  // layout may add or remove views
+  for (auto& subview : subviews) subview->layoutIfNeeded();
+}
+
+Size View::sizeThatFits(Size) const { return bounds_.size; }
+
+void View::sizeToFit() {
+  const Rect current = frame();
+  setFrame({current.origin, sizeThatFits(bounds_.size)});
+}
+
+// --- Conversion ---
+
+AffineTransform View::transformToSuperview() const {
+  return AffineTransform::translation(-bounds_.x() - bounds_.width() / 2, -bounds_.y() - bounds_.height() / 2)
+      .concat(transform_)
+      .concat(AffineTransform::translation(center_.x, center_.y));
+}
+
+// Up to the bounds space of `ancestor`; with null (or a view that is not an
+// ancestor), up to the space the root of the tree sits in.
+AffineTransform View::transformToAncestor(const View* ancestor) const {
+  AffineTransform result;
+  for (const View* v = this; v && v != ancestor; v = v->superview_) result = result.concat(v->transformToSuperview());
+  return result;
+}
+
+Point View::convertPointToView(Point point, const View* view) const {
+  if (!view) return transformToAncestor(window()).apply(point);
+  const Point root = transformToAncestor(nullptr).apply(point);
+  return view->transformToAncestor(nullptr).inverted().apply(root);
+}
+
+Point View::convertPointFromView(Point point, const View* view) const {
+  if (!view) return transformToAncestor(window()).inverted().apply(point);
+  return view->convertPointToView(point, this);
+}
+
+Rect View::convertRectToView(const Rect& rect, const View* view) const {
+  if (!view) return transformToAncestor(window()).apply(rect);
+  const AffineTransform toRoot = transformToAncestor(nullptr);
+  return toRoot.concat(view->transformToAncestor(nullptr).inverted()).apply(rect);
+}
+
+Rect View::convertRectFromView(const Rect& rect, const View* view) const {
+  if (!view) return transformToAncestor(window()).inverted().apply(rect);
+  return view->convertRectToView(rect, this);
+}
+
+}  // namespace ui

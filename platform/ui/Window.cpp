@@ -1,0 +1,87 @@
+#include "platform/ui/Window.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/graphics/Context.h"
+#include "platform/ui/Compositor.h"
+
+namespace ui {
+namespace {
+
+// Drawing that marks views again is followed up this many times in one pass;
+// a view that marks itself at every draw waits for the next pass after that.
+constexpr int kDisplayRounds = 4;
+
+void displayTree(View& view, double scale, void (*display)(View&, double)) {
+  display(view, scale);
+  const auto subviews = view.subviews();  // drawing may change the tree
+  for (const auto& subview : subviews) displayTree(*subview, scale, display);
+}
+
+bool treeNeedsWork(const View& view) {
+  if (view.needsDisplay() || view.needsLayout()) return true;
+  for (const auto& subview : view.subviews()) {
+    if (treeNeedsWork(*subview)) return true;
+  }
+  return false;
+}
+
+void markTree(View& view) {
+  view.setNeedsDisplay();
+  for (const auto& subview : view.subviews()) markTree(*subview);
+}
+
+}  // namespace
+
+Window::Window(const graphics::Rect& frame) : View(frame) { setHidden(true); }
+
+Window::~Window() {
+  // Let the views know they leave the window while it is still one.
+  while (!subviews().empty()) subviews().back()->removeFromSuperview();
+}
+
+void Window::setRootView(std::shared_ptr<View> view) {
+  if (view == rootView_) return;
+  if (rootView_ && rootView_->superview() == this) rootView_->removeFromSuperview();
+  rootView_ = std::move(view);
+  if (!rootView_) return;
+  rootView_->setTransform({});
+  rootView_->setFrame(bounds());
+  insertSubviewAt(rootView_, 0);
+}
+
+void Window::makeKeyAndVisible() {
+  keyWindow_ = true;
+  setHidden(false);
+}
+
+void Window::setScale(double scale) {
+  if (!(scale > 0) || scale == scale_) return;
+  scale_ = scale;
+  markTree(*this);
+}
+
+void Window::displayIfNeeded() {
+  for (int round = 0; round < kDisplayRounds; ++round) {
+    layoutIfNeeded();
+    displayTree(*this, scale_, [](View& view, double scale) { view.displayIfNeeded(scale); });
+    if (!treeNeedsWork(*this)) return;
+  }
+}
+
+graphics::Bitmap Window::render() { return render(scale_); }
+
+graphics::Bitmap Window::render(double scale) {
+  displayIfNeeded();
+  graphics::Bitmap bitmap(bounds().size, scale);
+  graphics::Context context(bitmap);
+  compositor::drawContents(context, *this);
+  return bitmap;
+}
+
+bool Window::savePNG(const std::filesystem::path& path) {
+  if (render().writePNG(path)) return true;
+  foundation::logError("Window: could not write the PNG");
+  return false;
+}
+
+}  // namespace ui

@@ -1,0 +1,52 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+
+#include "platform/graphics/Bitmap.h"
+#include "platform/ui/View.h"
+
+namespace ui {
+
+// The root of a view tree on screen. Its frame is in screen points; its
+// contents are drawn by the display pass and put together by render(). A
+// window starts hidden; the host shows the windows made key and visible.
+class Window : public View {
+ public:
+  explicit Window(const graphics::Rect& frame);
+  ~Window() override;
+
+  // The view filling the window, under anything else added to it. Setting
+  // one takes the previous one out and gives the new one the window's bounds.
+  const std::shared_ptr<View>& rootView() const { return rootView_; }
+  void setRootView(std::shared_ptr<View> view);
+
+  void makeKeyAndVisible();
+  bool isKeyWindow() const { return keyWindow_; }
+
+  // Pixels per point of the drawn surfaces and of render(); 2 by default, as
+  // the window host shows it. A change redraws every view at the new scale.
+  double scale() const { return scale_; }
+  void setScale(double scale);
+
+  // The display pass: lays out what is marked, then redraws the surface of
+  // every marked view in the tree, visible or not. Drawing that marks views
+  // again is followed up in the same call, a few rounds at most.
+  void displayIfNeeded();
+
+  // Runs the display pass and composites the window's contents (whether or
+  // not the window is visible) into a new bitmap of its bounds' size.
+  graphics::Bitmap render();
+  graphics::Bitmap render(double scale);
+  // render() written as a PNG; false (with a log line) on failure.
+  bool savePNG(const std::filesystem::path& path);
+
+  Window* asWindow() override { return this; }
+  const Window* asWindow() const override { return this; }
+
+ private:
+  std::shared_ptr<View> rootView_;
+  bool keyWindow_ = false;
+  double scale_ = 2;
+};
+
+}  // namespace ui
