@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <numbers>
 
 #include "platform/graphics/Bitmap.h"
@@ -209,7 +210,7 @@ TEST_F(Compositing, SavesAPngOfTheWholeWindow) {
   card->setClipsToBounds(true);
   card->addSubview(filled({-20, 100, 280, 80}, Color::rgb(1, 0.8, 0.2)));
   auto badge = std::make_shared<PaintedView>(Rect{200, 300, 60, 60}, kRed);
-  badge->layer().setCornerRadius(30);
+  badge->layer().setCornerRadius(12);
   badge->setClipsToBounds(true);
   badge->setTransform(AffineTransform::rotation(0.3));
   auto ghost = filled({40, 300, 120, 120}, kGreen);
@@ -226,8 +227,11 @@ TEST_F(Compositing, SavesAPngOfTheWholeWindow) {
 }
 
 TEST(CompositingErrors, UnwritablePathFailsCleanly) {
+  testsupport::TempFolder folder;
+  const auto notAFolder = folder.path() / "plain-file";
+  std::ofstream(notAFolder) << "x";
   auto window = std::make_shared<Window>(Rect{0, 0, 10, 10});
-  EXPECT_FALSE(window->savePNG("/nonexistent-folder/for/sure/window.png"));
+  EXPECT_FALSE(window->savePNG(notAFolder / "window.png"));
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ inline const graphics::Color kBlue = graphics::Color::rgb(0, 0, 1);
 // A view that draws: fills its whole bounds with one colour and counts its draws.
 class PaintedView : public ui::View {
  public:
-  explicit PaintedView(const graphics::Rect& frame, graphics::Color color = graphics::kRed)
+  explicit PaintedView(const graphics::Rect& frame, graphics::Color color = kRed)
       : View(frame), color_(color) {}
 
   void draw(graphics::Context& context, const graphics::Rect& rect) override {
