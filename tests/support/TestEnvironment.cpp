@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/foundation/Config.h"
@@ -61,7 +62,8 @@ bool TestWorld::runUntil(const std::function<bool()>& condition, double maxWallS
     if (condition()) return true;
     const double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
     if (left <= 0) return false;
-    foundation::RunLoop::main().waitForPostedTask(left);
+    // In slices, so a condition that another thread changes without posting is seen too.
+    foundation::RunLoop::main().waitForPostedTask(std::min(left, 0.02));
   }
 }
 
