@@ -1,0 +1,22 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace catalogue {
+
+// Where downloaded books live. Titles come from outside: callers check them
+// with foundation::isSafePathComponent before building any of these paths.
+
+// "<home>/Library/Caches/books": one folder per downloaded book.
+std::filesystem::path booksFolder();
+// "<home>/Library/Caches/books/<title>".
+std::filesystem::path bookFolder(const std::string& title);
+// "<home>/Library/Caches/<title>.zip": a downloaded archive waiting to be unpacked.
+std::filesystem::path archivePath(const std::string& title);
+
+// The title of an archive's file name: the name less a final ".zip" in any
+// letter case; empty for any other name.
+std::string archiveTitle(std::string_view fileName);
+
+}  // namespace catalogue

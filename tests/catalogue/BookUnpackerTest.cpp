@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+#include <sys/xattr.h>
+
+#include <fstream>
+
+#include "catalogue/BackupExclusion.h"
+#include "catalogue/BookFiles.h"
+#include "catalogue/BookUnpacker.h"
+#include "catalogue/ZipWriter.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
+#include "tests/catalogue/BookArchives.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace fs = std::filesystem;
+using catalogue::BookUnpacker;
+using foundation::UserDefaults;
+using testsupport::bookFiles;
+using testsupport::treeOf;
+using testsupport::writeArchive;
+
+namespace {
+
+class BookUnpacking : public ::testing::Test {
+ protected:
+  fs::path caches() const { return foundation::cachesDirectory(); }
+  fs::path books() const { return catalogue::booksFolder(); }
+
+  // The book folder's files, less the backup tag of the books folder.
+  std::map<std::string, std::string> bookTree(const std::string& title) const {
+    return treeOf(catalogue::bookFolder(title));
+  }
+  static std::map<std::string, std::string> folderTree(const std::map<std::string, std::string>& files) {
+    std::map<std::string, std::string> tree = files;
+    for (const auto& [name, bytes] : files) {
+      for (auto slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1))
+        tree[name.substr(0, slash + 1)] = "";
+    }
+    return tree;
+  }
+  void setDeletedBooks(foundation::Array titles) {
+    UserDefaults::standard().set("deletedBooks", std::move(titles));
+  }
+
+  testsupport::TestWorld world;
+  BookUnpacker unpacker;
+};
+
+}  // namespace
+
+TEST_F(BookUnpacking, UnpacksEveryArchiveIntoItsBookFolderAndRemovesIt) {
+  ASSERT_TRUE(writeArchive(caches() / "红楼梦.zip", bookFiles("红楼梦")));
+  ASSERT_TRUE(writeArchive(caches() / "ABC.ZIP", bookFiles("ABC", 2)));
+  ASSERT_TRUE(foundation::writeFileAtomically(caches() / "notes.zip.txt", "not an archive"));
+  ASSERT_TRUE(foundation::writeFileAtomically(caches() / "hotkeywords.plist", "<plist/>"));
+  setDeletedBooks({"红楼梦", "西游记"});
+
+  int handled = 0;
+  unpacker.unzipBooksInCachesNow([&] { ++handled; });
+
+  EXPECT_EQ(handled, 2);
+  EXPECT_EQ(bookTree("红楼梦"), folderTree(bookFiles("红楼梦")));
+  EXPECT_EQ(bookTree("ABC"), folderTree(bookFiles("ABC", 2)));
+  auto spine = foundation::readPropertyListFile(catalogue::bookFolder("红楼梦") / "spine.plist");
+  ASSERT_TRUE(spine && spine->asArray());
+  EXPECT_EQ(spine->asArray()->size(), 3u);
+  EXPECT_EQ(*foundation::listFolder(caches()),
+            (std::vector<std::string>{"books", "hotkeywords.plist", "notes.zip.txt"}));
+  EXPECT_EQ(UserDefaults::standard().getArray("deletedBooks"), foundation::Array{"西游记"});
+}
+
+TEST_F(BookUnpacking, ANewArchiveReplacesTheWholeBookFolder) {
+  ASSERT_TRUE(writeArchive(caches() / "书.zip", bookFiles("书", 5)));
+  unpacker.unzipBooksInCachesNow();
+  ASSERT_TRUE(fs::exists(catalogue::bookFolder("书") / "chapters" / "5.txt"));
+
+  ASSERT_TRUE(writeArchive(caches() / "书.zip", bookFiles("书", 2)));
+  unpacker.unzipBooksInCachesNow();
+  EXPECT_EQ(bookTree("书"), folderTree(bookFiles("书", 2)));
+  EXPECT_EQ(*foundation::listFolder(caches()), std::vector<std::string>{"books"});
+}
+
+TEST_F(BookUnpacking, BooksFolderIsMadeAndKeptOutOfBackupOnlyWhenAnArchiveArrives) {
+  unpacker.unzipBooksInCachesNow();
+  EXPECT_FALSE(fs::exists(books()));
+  ASSERT_TRUE(foundation::makeFolders(caches()));
+  unpacker.unzipBooksInCachesNow();
+  EXPECT_FALSE(fs::exists(books()));
+
+  ASSERT_TRUE(writeArchive(caches() / "a.zip", bookFiles("a")));
+  unpacker.unzipBooksInCachesNow();
+  EXPECT_TRUE(catalogue::hasCacheDirectoryTag(books()));
+  char value = 0;
+  EXPECT_EQ(::getxattr(books().c_str(), catalogue::kBackupExcludedAttribute, &value, 1), 1);
+  EXPECT_EQ(value, 1);
+  EXPECT_EQ(*foundation::listFolder(books()), (std::vector<std::string>{"CACHEDIR.TAG", "a"}));
+}
+
+TEST_F(BookUnpacking, HostileOrBrokenInputLeavesTheEarlierBookAndEverythingElseAsItWas) {
+  struct Case {
+    std::string label;
+    std::function<void(const fs::path& caches)> place;
+    bool archiveRemains = false;  // names that are no book's archive are left alone
+  };
+  auto entries = [](std::vector<std::pair<std::string, std::string>> extra) {
+    return [extra](const fs::path& caches) {
+      catalogue::ZipWriter writer(caches / "Good.zip", testsupport::archivePassword());
+      for (const auto& [name, bytes] : bookFiles("Good", 1)) writer.addFile(name, bytes);
+      for (const auto& [name, bytes] : extra) writer.addFile(name, bytes);
+      ASSERT_TRUE(writer.close());
+    };
+  };
+  const Case cases[] = {
+      {"title '.'", [](const fs::path& c) { writeArchive(c / "..zip", bookFiles("x")); }, true},
+      {"title '..'", [](const fs::path& c) { writeArchive(c / "...zip", bookFiles("x")); }, true},
+      {"empty title", [](const fs::path& c) { writeArchive(c / ".zip", bookFiles("x")); }, true},
+      {"title with a control character",
+       [](const fs::path& c) { writeArchive(c / "a\nb.zip", bookFiles("x")); }, true},
+      {"entry ../x", entries({{"../x", "evil"}})},
+      {"entry /etc/x", entries({{"/etc/x", "evil"}})},
+      {"entry a/../../x", entries({{"a/../../x", "evil"}})},
+      {"symlink entry",
+       [](const fs::path& c) {
+         catalogue::ZipWriter writer(c / "Good.zip", testsupport::archivePassword());
+         writer.addFile("spine.plist", "<?xml");
+         writer.addSymlink("chapters", "/tmp");
+         writer.addFile("chapters/1.txt", "evil");
+         ASSERT_TRUE(writer.close());
+       }},
+      {"wrong password",
+       [](const fs::path& c) { writeArchive(c / "Good.zip", bookFiles("Good", 1), "not-the-password"); }},
+      {"truncated archive",
+       [](const fs::path& c) {
+         writeArchive(c / "Good.zip", bookFiles("Good", 40));
+         fs::resize_file(c / "Good.zip", fs::file_size(c / "Good.zip") * 2 / 3);
+       }},
+      {"no entries",
+       [](const fs::path& c) {
+         catalogue::ZipWriter writer(c / "Good.zip", testsupport::archivePassword());
+         ASSERT_TRUE(writer.close());
+       }},
+      {"entry over the size limit", entries({{"big.txt", std::string(3 << 20, ' ')}})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    testsupport::TestWorld caseWorld;
+    BookUnpacker caseUnpacker;
+    caseUnpacker.limits.maxEntryBytes = 2 << 20;
+    const fs::path home = foundation::homeDirectory();
+    ASSERT_TRUE(writeArchive(caches() / "Good.zip", bookFiles("Good", 3)));
+    caseUnpacker.unzipBooksInCachesNow();
+    const auto earlierBook = bookTree("Good");
+    ASSERT_EQ(earlierBook, folderTree(bookFiles("Good", 3)));
+
+    c.place(caches());
+    auto before = treeOf(home);
+    caseUnpacker.unzipBooksInCachesNow();
+    auto after = treeOf(home);
+
+    EXPECT_EQ(bookTree("Good"), earlierBook);
+    if (!c.archiveRemains) {
+      ASSERT_EQ(before.erase("Library/Caches/Good.zip"), 1u);
+    }
+    // Only the store may change: it drops the title from deletedBooks.
+    std::erase_if(before, [](const auto& item) { return item.first.starts_with("Library/Preferences"); });
+    std::erase_if(after, [](const auto& item) { return item.first.starts_with("Library/Preferences"); });
+    EXPECT_EQ(after, before);
+    EXPECT_FALSE(fs::exists("/etc/x"));
+  }
+}
+
+TEST_F(BookUnpacking, QueuedRunsRefreshTheAskingScreenOnTheMainThread) {
+  ASSERT_TRUE(writeArchive(caches() / "one.zip", bookFiles("one")));
+  ASSERT_TRUE(writeArchive(caches() / "two.zip", bookFiles("two")));
+  std::vector<bool> refreshedOnMain;
+  unpacker.unzipBooksInCaches([&] { refreshedOnMain.push_back(foundation::RunLoop::main().isMainThread()); });
+  // A second run queued behind the first finds nothing left to take.
+  int secondRefreshes = 0;
+  unpacker.unzipBooksInCaches([&] { ++secondRefreshes; });
+  world.settle();
+  EXPECT_EQ(refreshedOnMain, (std::vector<bool>{true, true}));
+  EXPECT_EQ(secondRefreshes, 0);
+  EXPECT_TRUE(fs::exists(catalogue::bookFolder("one") / "spine.plist"));
+  EXPECT_TRUE(fs::exists(catalogue::bookFolder("two") / "spine.plist"));
+}
+
+TEST_F(BookUnpacking, AnArchiveTakenByARunThatNeverFinishedIsUnpackedByTheNext) {
+  const fs::path stale = caches() / ".unpacking-abc123";
+  ASSERT_TRUE(writeArchive(stale / "书.zip", bookFiles("书")));
+  ASSERT_TRUE(foundation::writeFileAtomically(stale / "book" / "half.txt", "half"));
+  unpacker.unzipBooksInCachesNow();
+  EXPECT_EQ(bookTree("书"), folderTree(bookFiles("书")));
+  EXPECT_EQ(*foundation::listFolder(caches()), std::vector<std::string>{"books"});
+}
+
+TEST(BackupExclusion, MarksFoldersAndReportsWhatCannotBeMarked) {
+  testsupport::TempFolder dir;
+  std::vector<std::string> logged;
+  foundation::setLogSink([&](foundation::LogLevel, std::string_view line) { logged.emplace_back(line); });
+
+  EXPECT_FALSE(catalogue::addSkipBackupAttributeToItemAtURL(dir.path() / "missing"));
+  EXPECT_FALSE(catalogue::addSkipBackupAttributeToItemAtURL2(dir.path() / "missing"));
+  EXPECT_FALSE(fs::exists(dir.path() / "missing"));
+  EXPECT_TRUE(logged.empty());
+
+  const fs::path books = dir.path() / "books";
+  ASSERT_TRUE(foundation::makeFolders(books / "书"));
+  EXPECT_TRUE(catalogue::addSkipBackupAttributeToItemAtURL(books));
+  EXPECT_TRUE(catalogue::addSkipBackupAttributeToItemAtURL2(books));
+  EXPECT_TRUE(catalogue::hasCacheDirectoryTag(books));
+  // A book folder is covered by the tag of the books folder: it stays as unpacked.
+  EXPECT_TRUE(catalogue::addSkipBackupAttributeToItemAtURL2(books / "书" / ""));
+  EXPECT_TRUE(foundation::listFolder(books / "书")->empty());
+
+  ASSERT_TRUE(foundation::writeFileAtomically(dir.path() / "loose.txt", "x"));
+  EXPECT_FALSE(catalogue::addSkipBackupAttributeToItemAtURL2(dir.path() / "loose.txt"));
+  foundation::setLogSink({});
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_NE(logged[0].find("Error excluding loose.txt from backup "), std::string::npos) << logged[0];
+}
