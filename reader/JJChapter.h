@@ -1,0 +1,74 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/Geometry.h"
+#include "reader/JJPage.h"
+#include "reader/TextAttributes.h"
+
+// One chapter file laid out into pages. The file is read and the whole
+// chapter cut into pages at the first page request; the attributes and page
+// rectangle of that request stay the chapter's for good (a new text size or
+// style takes a new chapter). Main thread.
+class JJChapter {
+ public:
+  // Markers of a page request: the page before the last, and the last page.
+  static constexpr uint32_t kPageBeforeLast = 999;
+  static constexpr uint32_t kLastPage = 1000;
+  // Code units a page is given at most: a page never holds more.
+  static constexpr std::size_t kPhonePageLimit = 500;
+  static constexpr std::size_t kTabletPageLimit = 2000;
+
+  // Does not read the file.
+  explicit JJChapter(std::string path);
+
+  // The page to show for `index`: 999 gives the page before the last (when
+  // there are two or more), an index at or past the end the last page, any
+  // other index that page. Lays the chapter out first if needed.
+  std::shared_ptr<const JJPage> loadPage(uint32_t index, const TextAttributes& attributes,
+                                          const graphics::Rect& frame);
+  // The page-picking rule alone, for `count` pages (at least 1).
+  static uint32_t pickPageIndex(uint32_t index, uint32_t count);
+
+  // Forgets the text and the pages; the next request reads and lays out anew.
+  void releaseAllPages();
+
+  const std::string& path() const { return path_; }
+  // The file name without its extension; also the chapter's description.
+  const std::string& title() const { return title_; }
+  const std::string& description() const { return title_; }
+  const std::string& author() const { return author_; }
+
+  // The chapter text as laid out (line ends "\n"), once read.
+  const std::optional<std::string>& contents() const { return contents_; }
+  // The attributes of the first layout, once laid out.
+  const std::optional<TextAttributes>& contentsAttributes() const { return contentsAttributes_; }
+
+  const std::vector<std::shared_ptr<const JJPage>>& pages() const { return pages_; }
+  uint32_t estimatedPages() const { return estimatedPages_; }
+  uint32_t totalCharacters() const { return totalCharacters_; }
+
+  // The page the reader is on in this chapter; the reader screen keeps it here.
+  uint32_t lastReadPage() const { return lastReadPage_; }
+  void setLastReadPage(uint32_t page) { lastReadPage_ = page; }
+
+ private:
+  void readContents(const TextAttributes& attributes);
+  void layoutPages(const graphics::Rect& frame);
+
+  std::string path_;
+  std::string title_;
+  std::string author_;
+  std::optional<std::string> contents_;
+  std::optional<TextAttributes> contentsAttributes_;
+  std::vector<std::shared_ptr<const JJPage>> pages_;
+  // Where the last page laid out ends, in code units and in bytes.
+  std::size_t laidOutUnits_ = 0;
+  std::size_t laidOutBytes_ = 0;
+  uint32_t estimatedPages_ = 0;
+  uint32_t totalCharacters_ = 0;
+  uint32_t lastReadPage_ = 0;
+};

@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Text.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Context.h"
+#include "reader/JJChapter.h"
+#include "tests/graphics/PixelTesting.h"
+#include "tests/graphics/TextTesting.h"
+#include "tests/support/TestEnvironment.h"
+
+using graphics::Color;
+using graphics::Rect;
+using graphics::Size;
+
+namespace {
+
+const std::string kLongCharacter = "\xF0\xA0\x80\x80";  // 𠀀: two code units
+
+std::string repeat(const std::string& piece, std::size_t times) {
+  std::string out;
+  for (std::size_t i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+class PaginationTest : public ::testing::Test {
+ protected:
+  std::string writeChapter(const std::string& name, const std::string& bytes) {
+    const auto path = folder.path() / name;
+    EXPECT_TRUE(foundation::writeFileAtomically(path, bytes));
+    return path.string();
+  }
+
+  // The pages of `bytes` laid out on a view of `viewSize` at `textSize`.
+  JJChapter paginate(const std::string& bytes, Size viewSize, double textSize = 17) {
+    JJChapter chapter(writeChapter("chapter.txt", bytes));
+    chapter.loadPage(0, TextAttributes::forPage(textSize, Color::black()), JJPage::rectForViewSize(viewSize));
+    return chapter;
+  }
+
+  // Lines that fill a phone page at 17 points: characters per line and lines per page.
+  static std::size_t phoneCharactersPerPage() {
+    const double lineHeight = graphics::Font::named(TextAttributes::kPageFontName, 17).lineHeight();
+    const auto perLine = static_cast<std::size_t>(300 / 17);
+    const auto lines = static_cast<std::size_t>((400 + 8) / (lineHeight + 8));
+    return perLine * lines;
+  }
+
+  testsupport::TempFolder folder;
+};
+
+// Pages, with the one line feed skipped before a page, follow each other
+// without gap or overlap and cover the whole text; each shows the text of its
+// range, holds at most the limit, and its lines fit its rectangle.
+void expectPagesCoverText(const JJChapter& chapter, std::size_t limit) {
+  ASSERT_TRUE(chapter.contents());
+  const std::u16string units = foundation::text::toUtf16(*chapter.contents());
+  ASSERT_EQ(chapter.estimatedPages(), chapter.pages().size());
+  std::size_t position = 0, total = 0;
+  for (const auto& page : chapter.pages()) {
+    if (position < units.size() && units[position] == u'\n') ++position;
+    const TextRange range = page->textRange();
+    ASSERT_EQ(static_cast<std::size_t>(range.location), position);
+    EXPECT_LE(static_cast<std::size_t>(range.length), limit);
+    EXPECT_EQ(foundation::text::toUtf16(page->textFrame().text()),
+              units.substr(range.location, page->textFrame().visibleLength()));
+    for (const auto& line : page->textFrame().lines()) {
+      EXPECT_LE(line.top + line.height, page->frame().height() + 1e-9);
+      EXPECT_LE(line.width, page->frame().width() + 1e-9);
+    }
+    position += range.length;
+    total += range.length;
+  }
+  EXPECT_EQ(position, units.size());
+  EXPECT_EQ(chapter.totalCharacters(), total);
+}
+
+}  // namespace
+
+TEST_F(PaginationTest, PagesCoverALongChapterOnPhonesAndTablets) {
+  const std::string text = testsupport::longChineseText(200);
+  struct Case {
+    const char* device;
+    double textSize;
+    std::size_t limit;
+  };
+  for (const Case c : {Case{"phone", 17, 500}, Case{"phone568", 29, 500}, Case{"phone", 38, 500},
+                       Case{"tablet", 21, 2000}, Case{"tablet", 38, 2000}}) {
+    SCOPED_TRACE(testing::Message() << c.device << " " << c.textSize);
+    testsupport::ScopedDevice device(c.device);
+    const auto info = foundation::Device::current();
+    const JJChapter chapter = paginate(text, {info.screenWidth, info.screenHeight}, c.textSize);
+    EXPECT_GT(chapter.estimatedPages(), 10u);
+    expectPagesCoverText(chapter, c.limit);
+  }
+}
+
+TEST_F(PaginationTest, NoPageHoldsMoreThanItsLimitNorHalfACharacter) {
+  // A rectangle that would hold everything: the limit cuts each page, one
+  // unit short where the cut would split a surrogate pair.
+  const std::string text = repeat("永", 499) + kLongCharacter + repeat("永", 1200);
+  const Rect tall{10, 10, 300, 100000};
+  {
+    JJChapter chapter(writeChapter("phone.txt", text));
+    chapter.loadPage(0, TextAttributes::forPage(17, Color::black()), tall);
+    ASSERT_EQ(chapter.estimatedPages(), 4u);
+    EXPECT_EQ(chapter.pages()[0]->textRange(), (TextRange{0, 499}));
+    EXPECT_EQ(chapter.pages()[1]->textRange(), (TextRange{499, 500}));
+    EXPECT_EQ(chapter.pages()[3]->textRange(), (TextRange{1499, 202}));
+    expectPagesCoverText(chapter, 500);
+  }
+  testsupport::ScopedDevice tablet("tablet");
+  JJChapter chapter(writeChapter("tablet.txt", repeat("永", 4100)));
+  chapter.loadPage(0, TextAttributes::forPage(21, Color::black()), tall);
+  ASSERT_EQ(chapter.estimatedPages(), 3u);
+  EXPECT_EQ(chapter.pages()[1]->textRange(), (TextRange{2000, 2000}));
+  expectPagesCoverText(chapter, 2000);
+}
+
+TEST_F(PaginationTest, PagePickingRule) {
+  struct Case {
+    uint32_t index, count, page;
+  };
+  const Case cases[] = {
+      {999, 10, 8}, {1000, 10, 9}, {1001, 10, 9}, {0xFFFFFFFFu, 10, 9}, {3, 10, 3}, {0, 10, 0}, {9, 10, 9},
+      {10, 10, 9},  {999, 1, 0},   {1000, 1, 0},  {0, 1, 0},             {999, 2, 0}, {999, 2000, 1998},
+      {1000, 2000, 1000},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(JJChapter::pickPageIndex(c.index, c.count), c.page) << c.index << " of " << c.count;
+
+  // Through a chapter: the markers pick from its own pages.
+  JJChapter chapter = paginate(testsupport::longChineseText(30), {320, 480});
+  const uint32_t count = chapter.estimatedPages();
+  ASSERT_GE(count, 3u);
+  const auto attributes = TextAttributes::forPage(17, Color::black());
+  const Rect rect = JJPage::rectForViewSize({320, 480});
+  EXPECT_EQ(chapter.loadPage(999, attributes, rect), chapter.pages()[count - 2]);
+  EXPECT_EQ(chapter.loadPage(1000 + 1, attributes, rect), chapter.pages()[count - 1]);
+  EXPECT_EQ(chapter.loadPage(1, attributes, rect), chapter.pages()[1]);
+}
+
+TEST_F(PaginationTest, CrlfAndLfFilesLayOutAlike) {
+  const std::string lf = testsupport::longChineseText(20) + "a lone \r stays\n";
+  std::string crlf;
+  for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  const JJChapter a = paginate(lf, {320, 480});
+  const JJChapter b = paginate(crlf, {320, 480});
+  EXPECT_EQ(*a.contents(), *b.contents());
+  ASSERT_EQ(a.estimatedPages(), b.estimatedPages());
+  for (std::size_t i = 0; i < a.pages().size(); ++i) {
+    EXPECT_EQ(a.pages()[i]->textRange(), b.pages()[i]->textRange());
+    EXPECT_EQ(a.pages()[i]->textFrame().text(), b.pages()[i]->textFrame().text());
+  }
+}
+
+TEST_F(PaginationTest, EmptyMissingOrInvalidFilesShowADot) {
+  const std::string paths[] = {writeChapter("empty.txt", ""), writeChapter("latin1.txt", "caf\xE9"),
+                               (folder.path() / "missing.txt").string()};
+  for (const auto& path : paths) {
+    JJChapter chapter(path);
+    const auto page = chapter.loadPage(0, TextAttributes::forPage(17, Color::black()), {10, 10, 300, 400});
+    ASSERT_TRUE(page) << path;
+    EXPECT_EQ(chapter.estimatedPages(), 1u);
+    EXPECT_EQ(page->textRange(), (TextRange{0, 1}));
+    EXPECT_EQ(page->textFrame().text(), ".");
+  }
+}
+
+TEST_F(PaginationTest, ChapterTitleIsTheFileNameWithoutExtension) {
+  JJChapter chapter("/books/青石渡/第一章.txt");
+  EXPECT_EQ(chapter.title(), "第一章");
+  EXPECT_EQ(chapter.description(), "第一章");
+  EXPECT_EQ(chapter.author(), "");
+  EXPECT_EQ(chapter.estimatedPages(), 0u);
+  EXPECT_FALSE(chapter.contents());
+}
+
+TEST_F(PaginationTest, LineFeedsAtThePageBreak) {
+  const std::size_t perPage = phoneCharactersPerPage();
+  // A full page, then only a line feed: an empty last page at the end.
+  {
+    const JJChapter chapter = paginate(repeat("永", perPage) + "\n\n", {320, 480});
+    ASSERT_EQ(chapter.estimatedPages(), 2u);
+    EXPECT_EQ(chapter.pages()[0]->textRange(), (TextRange{0, static_cast<int32_t>(perPage + 1)}));
+    EXPECT_EQ(chapter.pages()[1]->textRange(), (TextRange{static_cast<int32_t>(perPage + 2), 0}));
+    EXPECT_EQ(chapter.pages()[1]->textFrame().text(), "");
+  }
+  // One line feed is skipped before a page; a second one stays as an empty first line.
+  const JJChapter chapter = paginate(repeat("永", perPage) + "\n\n\n尾", {320, 480});
+  ASSERT_EQ(chapter.estimatedPages(), 2u);
+  const auto& second = *chapter.pages()[1];
+  EXPECT_EQ(second.textRange(), (TextRange{static_cast<int32_t>(perPage + 2), 2}));
+  ASSERT_EQ(second.textFrame().lines().size(), 2u);
+  EXPECT_EQ(second.textFrame().lines()[0].length, 0u);
+  EXPECT_EQ(second.textFrame().text(), "\n尾");
+}
+
+TEST_F(PaginationTest, LaterRequestsKeepTheFirstLayout) {
+  JJChapter chapter(writeChapter("c.txt", testsupport::longChineseText(30)));
+  const auto first = chapter.loadPage(2, TextAttributes::forPage(17, Color::black()), {10, 10, 300, 400});
+  const uint32_t count = chapter.estimatedPages();
+  const auto later = chapter.loadPage(2, TextAttributes::forPage(29, Color::darkGray()), {60, 40, 648, 884});
+  EXPECT_EQ(later, first);
+  EXPECT_EQ(chapter.estimatedPages(), count);
+  EXPECT_EQ(chapter.contentsAttributes()->fontSize, 17);
+  EXPECT_EQ(later->frame(), (Rect{10, 10, 300, 400}));
+  EXPECT_EQ(later->textFrame().style().color, Color::black());
+
+  // Released, the chapter lays out anew with the next request's attributes.
+  chapter.releaseAllPages();
+  EXPECT_TRUE(chapter.pages().empty());
+  chapter.loadPage(0, TextAttributes::forPage(29, Color::black()), {10, 10, 300, 400});
+  EXPECT_EQ(chapter.contentsAttributes()->fontSize, 29);
+  EXPECT_GT(chapter.estimatedPages(), count);
+}
+
+TEST_F(PaginationTest, ARectangleTooSmallForALineStillAdvances) {
+  const std::string text = "一二" + kLongCharacter + "三\n四";
+  JJChapter chapter(writeChapter("tiny.txt", text));
+  const auto page = chapter.loadPage(0, TextAttributes::forPage(17, Color::black()), {10, 10, 300, 3});
+  ASSERT_TRUE(page);
+  // One code point a page, the surrogate pair whole, the line feed skipped.
+  ASSERT_EQ(chapter.estimatedPages(), 5u);
+  const TextRange expected[] = {{0, 1}, {1, 1}, {2, 2}, {4, 1}, {6, 1}};
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(chapter.pages()[i]->textRange(), expected[i]);
+    EXPECT_TRUE(chapter.pages()[i]->textFrame().lines().empty());
+  }
+  expectPagesCoverText(chapter, 500);
+}
+
+TEST_F(PaginationTest, PageRectanglesAndPlacementPerDevice) {
+  struct Case {
+    const char* device;
+    Rect rect;
+    double firstLineTop;
+  };
+  const Case cases[] = {
+      {"phone", {10, 10, 300, 400}, 30},
+      {"phone568", {10, 10, 300, 488}, 30},
+      {"tablet", {60, 40, 648, 884}, 60},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.device);
+    testsupport::ScopedDevice device(c.device);
+    const auto info = foundation::Device::current();
+    const Size view{info.screenWidth, info.screenHeight};
+    EXPECT_EQ(JJPage::rectForViewSize(view), c.rect);
+
+    JJChapter chapter(writeChapter(std::string(c.device) + ".txt", testsupport::longChineseText(10)));
+    const auto page = chapter.loadPage(0, TextAttributes::forPage(17, Color::black()), c.rect);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->textOrigin(), (graphics::Point{c.rect.x(), c.firstLineTop}));
+    EXPECT_EQ(page->textFrame().lines().front().top, 0);
+
+    // Drawn: no ink above the first line's top, and ink within that line.
+    graphics::Bitmap bitmap(view, 1);
+    bitmap.clear(Color::white());
+    {
+      graphics::Context context(bitmap);
+      page->draw(context);
+    }
+    int firstInkRow = -1;
+    for (int y = 0; y < bitmap.pixelHeight() && firstInkRow < 0; ++y)
+      for (int x = 0; x < bitmap.pixelWidth(); ++x)
+        if (!testsupport::sameColor(bitmap.pixelAt(x, y), Color::white())) {
+          firstInkRow = y;
+          break;
+        }
+    EXPECT_GE(firstInkRow, c.firstLineTop);
+    EXPECT_LT(firstInkRow, c.firstLineTop + page->textFrame().lines().front().height);
+  }
+}
