@@ -1,0 +1,110 @@
+#include "tools/imagegen/BundleImages.h"
+
+#include <algorithm>
+
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Log.h"
+#include "platform/graphics/Context.h"
+#include "platform/graphics/Image.h"
+#include "tools/imagegen/Chrome.h"
+#include "tools/imagegen/Cover.h"
+#include "tools/imagegen/Lettering.h"
+#include "tools/imagegen/PaperTextures.h"
+#include "tools/imagegen/TipsImage.h"
+
+namespace imagegen {
+namespace {
+
+using graphics::Color;
+using graphics::Context;
+using graphics::Image;
+using graphics::Rect;
+
+Image imageOf(const graphics::Bitmap& bitmap) { return Image::fromBitmap(bitmap); }
+
+}  // namespace
+
+const std::vector<BundleImage>& bundleImages() {
+  static const std::vector<BundleImage> all = [] {
+    std::vector<BundleImage> list;
+    for (const auto& paper : paperTextures())
+      list.push_back({paper.name, [name = paper.name] { return drawPaperTexture(name); }});
+    list.push_back({"toolbarbackground.png", drawToolbarBackground});
+    list.push_back({"bg_night.png", drawNightToolbarBackground});
+    list.push_back({"slider_left.png", drawSliderMinimumTrack});
+    list.push_back({"slider_right.png", drawSliderMaximumTrack});
+    list.push_back({"slider_new.png", drawSliderThumb});
+    list.push_back({"tips_reader.png", [] { return drawReaderTips(false); }});
+    list.push_back({"tips_reader_pad.png", [] { return drawReaderTips(true); }});
+    return list;
+  }();
+  return all;
+}
+
+bool writeBundleImages(const std::filesystem::path& folder) {
+  if (!foundation::makeFolders(folder)) return false;
+  bool allWritten = true;
+  for (const auto& image : bundleImages()) allWritten &= imageOf(image.draw()).writePNG(folder / image.name);
+  return allWritten;
+}
+
+bool writeBundleCovers(const std::filesystem::path& books, const std::filesystem::path& output) {
+  const auto titles = foundation::listFolder(books);
+  if (!titles) return true;  // no built-in books: nothing to cover
+  bool allWritten = true;
+  for (const auto& title : *titles) {
+    if (!foundation::isSafePathComponent(title) || !foundation::isFolder(books / title)) continue;
+    if (foundation::fileExists(books / title / "cover.jpg")) continue;  // a book's own cover wins
+    if (!foundation::makeFolders(output / title)) {
+      allWritten = false;
+      continue;
+    }
+    allWritten &= writeBookCover(output / title / "cover.jpg", title);
+  }
+  return allWritten;
+}
+
+graphics::Bitmap drawContactSheet() {
+  constexpr double cell = 220, gap = 16, labelHeight = 24;
+  const double width = std::max(gap + 4 * (cell + gap), gap * 3 + 320 + 3 * (kCoverWidth * 0.9 + gap));
+  const double height = gap + 2 * (cell * 0.75 + labelHeight + gap) + 130 + 500 + gap;
+  graphics::Bitmap sheet(graphics::Size{width, height}, 1);
+  Context context(sheet);
+  context.fillRect({0, 0, width, height}, Color::grey(0.5));
+  const Lettering label{.pixelSize = 14, .color = Color::white()};
+
+  const auto& papers = paperTextures();
+  for (size_t i = 0; i < papers.size(); ++i) {
+    const double x = gap + (i % 4) * (cell + gap), y = gap + (i / 4) * (cell * 0.75 + labelHeight + gap);
+    context.drawTiledImage(imageOf(drawPaperTexture(papers[i].name)), {x, y, cell, cell * 0.75});
+    drawCentredText(context.cairo(), papers[i].name + "  " + papers[i].description,
+                    {x, y + cell * 0.75, cell, labelHeight}, label);
+  }
+
+  // Bars and slider as the reader shows them: tiled and stretched.
+  double y = gap + 2 * (cell * 0.75 + labelHeight + gap);
+  context.drawTiledImage(imageOf(drawToolbarBackground()), {gap, y, 2 * cell, 44});
+  context.drawTiledImage(imageOf(drawNightToolbarBackground()), {gap * 2 + 2 * cell, y, 2 * cell, 44});
+  y += 60;
+  const Image left = imageOf(drawSliderMinimumTrack()).stretchable(10, 0);
+  const Image right = imageOf(drawSliderMaximumTrack()).stretchable(10, 0);
+  context.drawImage(left, Rect{gap, y + 10, 200, 9});
+  context.drawImage(right, Rect{gap + 200, y + 10, 200, 9});
+  context.drawImage(imageOf(drawSliderThumb()), graphics::Point{gap + 186, y});
+  y += 70;
+
+  // The phone tip over a page, and three covers.
+  context.save();
+  context.translate(gap, y);
+  context.drawTiledImage(imageOf(drawPaperTexture("bg_01.png")), {0, 0, 320, 480});
+  context.drawImage(imageOf(drawReaderTips(false)), Rect{0, 0, 320, 480});
+  context.restore();
+  const char* titles[] = {"斗破苍穹", "从零开始的长篇故事之最终回", "Journey 2"};
+  for (int i = 0; i < 3; ++i) {
+    context.drawImage(imageOf(drawBookCover(titles[i])),
+                      Rect{gap * 2 + 320 + i * (kCoverWidth * 0.9 + gap), y, kCoverWidth * 0.9, kCoverHeight * 0.9});
+  }
+  return sheet;
+}
+
+}  // namespace imagegen

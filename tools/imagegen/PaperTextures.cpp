@@ -1,0 +1,105 @@
+#include "tools/imagegen/PaperTextures.h"
+
+#include <cmath>
+#include <functional>
+
+#include "tools/imagegen/Noise.h"
+#include "tools/imagegen/PixelTile.h"
+
+namespace imagegen {
+namespace {
+
+using graphics::Color;
+
+constexpr double kTile = kPaperTileSize;
+
+// How strongly each layer lightens or darkens the base colour.
+struct PaperGrain {
+  double clouds = 0.05;  // soft, large unevenness of the pulp
+  double tooth = 0.04;   // the paper's fine surface, a few pixels across
+  double speckle = 0.025;  // per-pixel grain
+};
+
+Color paperPixel(Color base, std::uint64_t seed, const PaperGrain& g, int x, int y) {
+  const double u = x / kTile, v = y / kTile;
+  // Lattices of 3 and 5 cells, laid over each other, hide each other's grid.
+  const double clouds = (fractalNoise(seed, u, v, 3, 3, 4, 0.55) + fractalNoise(seed + 7, u, v, 5, 5, 3, 0.5)) / 2 - 0.5;
+  const double tooth = fractalNoise(seed + 1, u, v, 40, 40, 2, 0.6) - 0.5;
+  const double speckle = latticeValue(seed + 3, x, y) - 0.5;
+  return shadeColor(base, clouds * g.clouds * 2 + tooth * g.tooth * 2 + speckle * g.speckle * 2);
+}
+
+Color woodPixel(std::uint64_t seed, int x, int y) {
+  const Color light = rgb255(236, 218, 186), dark = rgb255(214, 186, 142);
+  const double u = x / kTile, v = y / kTile;
+  // Rings run along the tile; a slow warp bends them. Six rings per tile keeps
+  // the sine periodic, so the tile's top meets its bottom.
+  const double warp = fractalNoise(seed, u, v, 2, 3, 3);
+  const double ring = 0.5 + 0.5 * std::sin(2 * M_PI * (v * 6 + warp * 1.6));
+  const double streaks = fractalNoise(seed + 1, u, v, 2, 48, 3);
+  const double speckle = latticeValue(seed + 3, x, y) - 0.5;
+  const double t = 0.5 * std::pow(ring, 3) + 0.45 * streaks;
+  return shadeColor(mixColor(light, dark, t * 0.7), speckle * 0.05);
+}
+
+Color linenPixel(std::uint64_t seed, int x, int y) {
+  const Color base = rgb255(226, 224, 218);
+  const double u = x / kTile, v = y / kTile;
+  // Threads two pixels wide, each a little lighter or darker than its neighbours,
+  // with the over-and-under of a plain weave.
+  const double weft = latticeValue(seed, 0, y / 2) - 0.5;
+  const double warp = latticeValue(seed + 1, x / 2, 0) - 0.5;
+  const double slub = fractalNoise(seed + 2, u, v, 3, 32, 2) - 0.5;
+  const double over = ((x / 2 + y / 2) % 2 == 0) ? 0.5 : -0.5;
+  const double mottle = fractalNoise(seed + 4, u, v, 3, 3, 3) - 0.5;
+  const double speckle = latticeValue(seed + 3, x, y) - 0.5;
+  return shadeColor(base, weft * 0.07 + warp * 0.06 + slub * 0.06 + over * 0.025 + mottle * 0.08 + speckle * 0.03);
+}
+
+struct Recipe {
+  PaperTexture texture;
+  std::function<Color(int, int)> pixel;
+};
+
+const std::vector<Recipe>& recipes() {
+  static const std::vector<Recipe> all = {
+      {{"bg_01.png", "warm white paper"},
+       [](int x, int y) { return paperPixel(rgb255(248, 244, 234), 101, {}, x, y); }},
+      {{"bg_02.png", "light parchment"},
+       [](int x, int y) { return paperPixel(rgb255(240, 229, 204), 202, {0.09, 0.045, 0.03}, x, y); }},
+      {{"bg_03.png", "pale green"},
+       [](int x, int y) { return paperPixel(rgb255(214, 234, 210), 303, {}, x, y); }},
+      {{"bg_04.png", "soft blue-grey"},
+       [](int x, int y) { return paperPixel(rgb255(220, 228, 236), 404, {}, x, y); }},
+      {{"bg_05.png", "pink-beige"},
+       [](int x, int y) { return paperPixel(rgb255(244, 228, 221), 505, {}, x, y); }},
+      {{"bg_06.png", "light wood"}, [](int x, int y) { return woodPixel(606, x, y); }},
+      {{"bg_07.png", "grey linen"}, [](int x, int y) { return linenPixel(707, x, y); }},
+      {{"bg_08.png", "night"},
+       [](int x, int y) { return paperPixel(rgb255(26, 27, 30), 808, {0.08, 0.06, 0.04}, x, y); }},
+  };
+  return all;
+}
+
+}  // namespace
+
+const std::vector<PaperTexture>& paperTextures() {
+  static const std::vector<PaperTexture> all = [] {
+    std::vector<PaperTexture> list;
+    for (const auto& recipe : recipes()) list.push_back(recipe.texture);
+    return list;
+  }();
+  return all;
+}
+
+graphics::Bitmap drawPaperTexture(const std::string& name) {
+  for (const auto& recipe : recipes()) {
+    if (recipe.texture.name != name) continue;
+    graphics::Bitmap tile(kPaperTileSize, kPaperTileSize, 1);
+    fillPixels(tile, recipe.pixel);
+    return tile;
+  }
+  return graphics::Bitmap(0, 0, 1);
+}
+
+}  // namespace imagegen
