@@ -11,12 +11,6 @@ namespace {
 // a view that marks itself at every draw waits for the next pass after that.
 constexpr int kDisplayRounds = 4;
 
-void displayTree(View& view, double scale, void (*display)(View&, double)) {
-  display(view, scale);
-  const auto subviews = view.subviews();  // drawing may change the tree
-  for (const auto& subview : subviews) displayTree(*subview, scale, display);
-}
-
 bool treeNeedsWork(const View& view) {
   if (view.needsDisplay() || view.needsLayout()) return true;
   for (const auto& subview : view.subviews()) {
@@ -63,9 +57,15 @@ void Window::setScale(double scale) {
 void Window::displayIfNeeded() {
   for (int round = 0; round < kDisplayRounds; ++round) {
     layoutIfNeeded();
-    displayTree(*this, scale_, [](View& view, double scale) { view.displayIfNeeded(scale); });
+    displayTree(*this);
     if (!treeNeedsWork(*this)) return;
   }
+}
+
+void Window::displayTree(View& view) {
+  view.displayIfNeeded(scale_);
+  const auto subviews = view.subviews();  // drawing may change the tree
+  for (const auto& subview : subviews) displayTree(*subview);
 }
 
 graphics::Bitmap Window::render() { return render(scale_); }

@@ -44,6 +44,8 @@ class Window : public View {
   const Window* asWindow() const override { return this; }
 
  private:
+  void displayTree(View& view);
+
   std::shared_ptr<View> rootView_;
   bool keyWindow_ = false;
   double scale_ = 2;
