@@ -238,7 +238,7 @@ TEST_F(FetchQueueTest, OnlyWebAddressesAreFetched) {
   EXPECT_EQ(queue.pendingCount(), 0);
 }
 
-TEST_F(FetchQueueTest, RedirectsAreFollowed) {
+TEST_F(FetchQueueTest, RedirectsAreFollowedWithinABound) {
   Outcome outcome;
   const std::string target = server.url("/bytes?n=3");
   fetch(server.url("/redirect?to=" + server.url("/bytes%3Fn%3D3")), outcome);
@@ -247,6 +247,11 @@ TEST_F(FetchQueueTest, RedirectsAreFollowed) {
   EXPECT_EQ(outcome.body(), "abc");
   EXPECT_EQ(outcome.response->url, target);
   EXPECT_EQ(outcome.response->statusCode, 200);
+
+  Outcome loop;
+  fetch(server.url("/loop"), loop);
+  ASSERT_TRUE(waitFor(loop));
+  EXPECT_EQ(loop.errorCode(), FetchError::kTooManyRedirects);
 }
 
 TEST_F(FetchQueueTest, AServerThatDoesNotAnswerTimesOut) {

@@ -13,6 +13,7 @@
 //   /chunked?n=N      N bytes in chunks, no length announced
 //   /status?code=C    status C with the body "status C"
 //   /redirect?to=URL  302 to URL
+//   /loop             302 to itself
 //   /gate?id=X        holds the answer back until release("X") (or the end)
 class LoopbackServer {
  public:
@@ -44,6 +45,7 @@ class LoopbackServer {
     server_.Get("/redirect", [](const httplib::Request& request, httplib::Response& response) {
       response.set_redirect(request.get_param_value("to"));
     });
+    server_.Get("/loop", [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/loop"); });
     server_.Get("/gate", [this](const httplib::Request& request, httplib::Response& response) {
       const std::string id = request.get_param_value("id");
       std::unique_lock lock(mutex_);
