@@ -120,8 +120,7 @@ void View::insertSubview(std::shared_ptr<View> view, std::size_t index) {
   Window* const newWindow = window();
   const bool movesWindow = oldWindow != newWindow;
   if (movesWindow) view->notifyWillMoveToWindow(newWindow);
-  if (View* previous = view->superview_) previous->detachSubview(view.get());
-  // A hook may have moved the view meanwhile; it goes where it was asked to all the same.
+  // Read after the hooks, which may have moved the view meanwhile.
   if (View* previous = view->superview_) previous->detachSubview(view.get());
   index = std::min(index, subviews_.size());
   view->superview_ = this;

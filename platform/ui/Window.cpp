@@ -38,7 +38,6 @@ void Window::setRootView(std::shared_ptr<View> view) {
   if (rootView_ && rootView_->superview() == this) rootView_->removeFromSuperview();
   rootView_ = std::move(view);
   if (!rootView_) return;
-  rootView_->setTransform({});
   rootView_->setFrame(bounds());
   insertSubviewAt(rootView_, 0);
 }
