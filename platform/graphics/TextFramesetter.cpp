@@ -13,8 +13,10 @@ namespace {
 // decided by looking into the last line. Lines before those two saw the same
 // text as the whole layout would and break the same way.
 constexpr int kUntrustedPrefixLines = 2;
-// Extra bytes on top of the estimate, so that a frame as full as the last one
-// still has its lines decided.
+// Lines beyond those, so that a frame a line fuller than the last one still
+// has its lines decided; a prefix that falls short is doubled once before
+// the whole text is laid out.
+constexpr int kSpareLines = 2;
 constexpr std::size_t kPrefixSlackBytes = 16;
 
 bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
@@ -36,9 +38,11 @@ TextFramesetter::TextFramesetter(TextStyle style, double width)
 
 TextFramesetter::~TextFramesetter() = default;
 
-std::size_t TextFramesetter::prefixLength(std::string_view text) const {
+std::size_t TextFramesetter::prefixLength(std::string_view text, int attempt) const {
   if (!haveLastFrame_) return text.size();
-  std::size_t length = lastVisibleBytes_ + (kUntrustedPrefixLines + 1) * lastLongestLineBytes_ + kPrefixSlackBytes;
+  std::size_t length =
+      lastVisibleBytes_ + (kUntrustedPrefixLines + kSpareLines) * lastLongestLineBytes_ + kPrefixSlackBytes;
+  length <<= attempt;
   if (length >= text.size()) return text.size();
   while (length < text.size() && isContinuationByte(text[length])) ++length;
   return length;
@@ -93,9 +97,13 @@ TextFrame TextFramesetter::createFrame(std::string_view text, double height) {
   frame.style_ = style_;
   frame.size_ = {width_, height};
 
-  const std::size_t prefix = prefixLength(text);
-  if (prefix >= text.size() || !fitLines(text.substr(0, prefix), true, height, frame))
-    fitLines(text, false, height, frame);
+  bool done = false;
+  for (int attempt = 0; attempt < 2 && !done; ++attempt) {
+    const std::size_t prefix = prefixLength(text, attempt);
+    if (prefix >= text.size()) break;
+    done = fitLines(text.substr(0, prefix), true, height, frame);
+  }
+  if (!done) fitLines(text, false, height, frame);
 
   haveLastFrame_ = true;
   lastVisibleBytes_ = frame.visibleBytes();

@@ -32,9 +32,8 @@ class TextFramesetter {
   TextFrame createFrame(std::string_view text, double height);
 
  private:
-  struct Fit;
   bool fitLines(std::string_view text, bool isPrefix, double height, TextFrame& frame);
-  std::size_t prefixLength(std::string_view text) const;
+  std::size_t prefixLength(std::string_view text, int attempt) const;
 
   TextStyle style_;
   double width_ = 0;
