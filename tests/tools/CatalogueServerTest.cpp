@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <thread>
+
+#include "catalogue/ZipUnpacker.h"
+#include "components/Aes256.h"
+#include "components/Base64Codec.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/PropertyList.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/tools/CatalogueFixture.h"
+#include "tools/catalogue/CatalogueBuilder.h"
+#include "tools/catalogue/CatalogueServer.h"
+#include "tools/catalogue/StaticFiles.h"
+
+namespace fs = std::filesystem;
+using namespace catalogue_fixture;
+
+namespace {
+
+// A fixture catalogue served on a free loopback port for the test's lifetime.
+class ServedCatalogue {
+ public:
+  ServedCatalogue() {
+    writeSource(folder_.path() / "source");
+    std::string error;
+    auto source = readCatalogueSource(folder_.path() / "source", error);
+    EXPECT_TRUE(source) << error;
+    CatalogueBuildOptions options;
+    options.secrets = testSecrets();
+    EXPECT_TRUE(source && buildCatalogue(*source, root(), options, error)) << error;
+    server_ = CatalogueServer::open(root(), error);
+    EXPECT_TRUE(server_) << error;
+    if (!server_) return;
+    auto port = server_->bind(0);
+    EXPECT_TRUE(port);
+    port_ = port.value_or(0);
+    thread_ = std::thread([this] { server_->run(); });
+    client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
+    // Requests go out exactly as written, as the application escapes them.
+    client_->set_url_encode(false);
+  }
+  ~ServedCatalogue() {
+    if (thread_.joinable()) {
+      // The listening socket exists since bind(); one answered request shows
+      // run() has begun, so stop() has a loop to end.
+      client_->Get("/");
+      server_->stop();
+      thread_.join();
+    }
+  }
+
+  fs::path root() const { return folder_.path() / "out"; }
+  httplib::Client& client() { return *client_; }
+
+  // The body of a successful GET, or a marker naming the failure.
+  std::string get(const std::string& path) {
+    auto response = client_->Get(path.c_str());
+    if (!response) return "<no response>";
+    if (response->status != 200) return "<status " + std::to_string(response->status) + ">";
+    return response->body;
+  }
+  std::vector<std::string> bookTitles(const std::string& path) {
+    auto document = parseDocument(get(path));
+    EXPECT_EQ(document.root, "book") << path;
+    return titles(document, testSecrets().catalogueKey);
+  }
+
+ private:
+  testsupport::TempFolder folder_;
+  std::unique_ptr<CatalogueServer> server_;
+  std::thread thread_;
+  int port_ = 0;
+  std::unique_ptr<httplib::Client> client_;
+};
+
+using Titles = std::vector<std::string>;
+
+}  // namespace
+
+TEST(CatalogueServer, ServesDocumentsAndAnswersTheScripts) {
+  ServedCatalogue served;
+  EXPECT_EQ(served.bookTitles("/tovrelle/xml/zuixin.xml"), (Titles{"月下 听琴", "Plain Road", "无日期"}));
+  EXPECT_EQ(served.bookTitles("/tovrelle/xml/zt2.xml"), (Titles{"Plain Road", "无日期"}));
+  EXPECT_EQ(parseDocument(served.get("/tovrelle/xml/allzt.xml")).items.size(), 2u);
+
+  struct Case {
+    std::string path;
+    Titles titles;
+  };
+  const Case cases[] = {
+      {"/tovrelle/tags.php?tag=%E8%A8%80%E6%83%85", {"月下 听琴", "Plain Road"}},  // 言情
+      {"/tovrelle/tags.php?tag=%E6%AD%A6%E4%BE%A0", {"月下 听琴", "无日期"}},      // 武侠
+      // The application leaves "&" and "+" unescaped.
+      {"/tovrelle/tags.php?tag=A&B+C", {"Plain Road"}},
+      {"/tovrelle/tags.php?tag=A", {}},
+      {"/tovrelle/search.php?keyword=plain", {"Plain Road"}},                 // title, either case
+      {"/tovrelle/search.php?keyword=%E5%8D%97%E6%9E%9D", {"月下 听琴"}},      // author 南枝
+      {"/tovrelle/search.php?keyword=%E7%9A%84", {"月下 听琴", "无日期"}},      // 的, in descriptions
+      {"/tovrelle/search.php?keyword=quiet%20walk", {"Plain Road"}},
+      {"/tovrelle/search.php?keyword=nothing-like-this", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(served.bookTitles(c.path), c.titles) << c.path;
+
+  EXPECT_EQ(served.get("/tovrelle/tags.php"), "<status 400>");
+  EXPECT_EQ(served.get("/tovrelle/search.php?keyword=%FF"), "<status 400>");
+
+  auto keywords = foundation::parsePropertyList(served.get("/tovrelle/xml/hotkeywords.xml"));
+  ASSERT_TRUE(keywords && keywords->asArray());
+  EXPECT_EQ(keywords->asArray()->size(), 3u);
+}
+
+TEST(CatalogueServer, AnArchiveDownloadsAndOpensIntoItsBookFolder) {
+  ServedCatalogue served;
+  const auto secrets = testSecrets();
+  auto newest = parseDocument(served.get("/tovrelle/xml/zuixin.xml"));
+  ASSERT_EQ(newest.items.size(), 3u);
+  const std::string url = decrypt(newest.items[0].at("url"), secrets.catalogueKey);
+  const std::string prefix = "http://127.0.0.1:8765";
+  ASSERT_EQ(url.rfind(prefix, 0), 0u) << url;
+
+  auto response = served.client().Get(url.substr(prefix.size()).c_str());
+  ASSERT_TRUE(response);
+  ASSERT_EQ(response->status, 200);
+  EXPECT_EQ(response->get_header_value("Content-Type"), "application/zip");
+
+  testsupport::TempFolder folder;
+  ASSERT_TRUE(foundation::writeFileAtomically(folder.path() / "月下 听琴.zip", response->body));
+  catalogue::ZipUnpacker unpacker;
+  ASSERT_TRUE(unpacker.openWithPassword(folder.path() / "月下 听琴.zip", secrets.archivePassword));
+  ASSERT_TRUE(unpacker.unpackTo(folder.path() / "book", true)) << unpacker.failure();
+  unpacker.closeArchive();
+
+  // This book's chapter lists are encrypted with the chapter-list key.
+  auto spineText = foundation::readFile(folder.path() / "book" / "spine.plist");
+  ASSERT_TRUE(spineText);
+  auto plain = AES256DecryptWithKey(Base64Codec::decodeBase64Text(*spineText), secrets.chapterListKey);
+  ASSERT_TRUE(plain);
+  auto spine = foundation::parsePropertyList({reinterpret_cast<const char*>(plain->data()), plain->size()});
+  ASSERT_TRUE(spine && spine->asArray());
+  ASSERT_EQ(spine->asArray()->size(), 2u);
+  EXPECT_TRUE(foundation::fileExists(folder.path() / "book" / *spine->asArray()->at(0).asString()));
+
+  const std::string image = decrypt(newest.items[0].at("image"), secrets.catalogueKey);
+  auto cover = served.client().Get(image.substr(prefix.size()).c_str());
+  ASSERT_TRUE(cover);
+  EXPECT_EQ(cover->status, 200);
+  EXPECT_EQ(cover->get_header_value("Content-Type"), "image/jpeg");
+}
+
+TEST(CatalogueServer, NeverServesAnythingOutsideItsFolder) {
+  ServedCatalogue served;
+  ASSERT_TRUE(foundation::writeFileAtomically(served.root().parent_path() / "secret.txt", "outside"));
+  std::error_code error;
+  fs::create_symlink(served.root().parent_path() / "secret.txt", served.root() / "tovrelle" / "link.txt", error);
+  ASSERT_FALSE(error);
+  for (const char* path : {"/../secret.txt", "/tovrelle/../../secret.txt", "/tovrelle/%2e%2e/%2E%2E/secret.txt",
+                           "/tovrelle/..%2f..%2fsecret.txt", "/tovrelle/link.txt", "/tovrelle/xml",
+                           "/tovrelle/xml/missing.xml"})
+    EXPECT_EQ(served.get(path), "<status 404>") << path;
+  // Inside the folder, repeated slashes still name the file.
+  EXPECT_EQ(parseDocument(served.get("//tovrelle//xml/zuixin.xml")).root, "book");
+}
+
+TEST(CatalogueServer, OpensOnlyABuiltCatalogue) {
+  testsupport::TempFolder folder;
+  std::string error;
+  EXPECT_FALSE(CatalogueServer::open(folder.path(), error));
+  EXPECT_NE(error.find("index.json"), std::string::npos) << error;
+  EXPECT_FALSE(CatalogueServer::open(folder.path() / "missing", error));
+  ASSERT_TRUE(foundation::writeFileAtomically(folder.path() / "index.json", R"({"basePath": "../x", "books": []})"));
+  EXPECT_FALSE(CatalogueServer::open(folder.path(), error));
+}
+
+TEST(CatalogueServer, ReadsQueryValuesAsTheApplicationSendsThem) {
+  struct Case {
+    std::string target;
+    std::optional<std::string> value;
+  };
+  const Case cases[] = {
+      {"/t/tags.php?tag=%E8%A8%80%E6%83%85", "言情"},
+      {"/t/tags.php?tag=A&B+C", "A&B+C"},
+      {"/t/tags.php?tag=%20%20", "  "},
+      {"/t/tags.php?tag=100%", "100%"},
+      {"/t/tags.php?tag=%4", "%4"},
+      {"/t/tags.php?tag=%zz", "%zz"},
+      {"/t/tags.php?tag=", ""},
+      {"/t/tags.php", std::nullopt},
+      {"/t/tags.php?tags=x", std::nullopt},
+      {"/t/tags.php?other=1&tag=x", std::nullopt},
+      {"/t/tags.php?tag=%C3", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CatalogueServer::queryValue(c.target, "tag"), c.value) << c.target;
+}
+
+TEST(StaticFiles, ResolvesOnlyPlainPathsToFilesInside) {
+  testsupport::TempFolder folder;
+  const fs::path root = fs::canonical(folder.path());
+  ASSERT_TRUE(foundation::writeFileAtomically(root / "a" / "b.xml", "x"));
+  EXPECT_EQ(resolveStaticFile(root, "/a/b.xml"), root / "a" / "b.xml");
+  for (const char* path : {"", "a/b.xml", "/a", "/", "/a/./b.xml", "/a/../a/b.xml", "/a\\b.xml", "/a/b.xml\n"})
+    EXPECT_FALSE(resolveStaticFile(root, path)) << path;
+  EXPECT_EQ(contentTypeFor("x.zip"), "application/zip");
+  EXPECT_EQ(contentTypeFor("x.xml"), "text/xml; charset=utf-8");
+}
