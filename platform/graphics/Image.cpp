@@ -5,6 +5,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/foundation/Device.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
@@ -106,15 +107,21 @@ Image Image::named(const std::string& name) {
     foundation::logWarning("image name refused: " + name);
     return {};
   }
-  const std::string path = foundation::bundleResource("images/" + name).string();
+  const std::filesystem::path plain = foundation::bundleResource("images/" + name);
+  const bool wantsDouble = foundation::Device::current().scale >= 2;
+  const std::string key = plain.string() + (wantsDouble ? "@2x" : "@1x");
   {
     std::lock_guard lock(namedMutex());
-    if (auto found = namedImages().find(path); found != namedImages().end()) return found->second;
+    if (auto found = namedImages().find(key); found != namedImages().end()) return found->second;
   }
   // Loaded outside the lock; two threads racing for one name both decode, one wins.
-  Image image = fromFile(path);
+  Image image;
+  const std::filesystem::path doubled =
+      plain.parent_path() / (plain.stem().string() + "@2x" + plain.extension().string());
+  if (wantsDouble && foundation::fileExists(doubled)) image = fromFile(doubled, 2);
+  if (image.isEmpty()) image = fromFile(plain);
   std::lock_guard lock(namedMutex());
-  return namedImages().try_emplace(path, std::move(image)).first->second;
+  return namedImages().try_emplace(key, std::move(image)).first->second;
 }
 
 void Image::clearNamedCache() {

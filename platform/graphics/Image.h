@@ -24,8 +24,10 @@ class Image {
  public:
   Image() = default;
 
-  // The bundle's image "images/<name>", e.g. named("bg_01.png"). Loaded once
-  // and kept; a missing or unreadable image logs one line and is empty.
+  // The bundle's image "images/<name>", e.g. named("bg_01.png"). On a device
+  // of scale 2 "<stem>@2x<ext>" is taken instead when the bundle has it (same
+  // size in points, twice the pixels). Loaded once and kept; a missing or
+  // unreadable image logs one line and is empty.
   static Image named(const std::string& name);
   // A PNG or JPEG file (told apart by its first bytes).
   static Image fromFile(const std::filesystem::path& path, double scale = 1);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Device.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
@@ -134,6 +135,33 @@ TEST(ImageTest, NamedImagesComeFromTheBundleAndMissingOnesAreEmpty) {
     context.drawTiledImage(missing, Rect{0, 0, 10, 10});
   }
   EXPECT_TRUE(sameColor(out.pixelAt(5, 5), Color::clear()));
+}
+
+TEST(ImageTest, NamedImagesPreferTheDoubleSizeOnAScaleTwoDevice) {
+  ScopedBundle bundle;
+  ASSERT_TRUE(solidImage(8, 6, kBlue).writePNG(bundle.image("bar.png")));
+  ASSERT_TRUE(solidImage(16, 12, kRed).writePNG(bundle.image("bar@2x.png")));
+  ASSERT_TRUE(solidImage(8, 6, kGreen).writePNG(bundle.image("only.png")));
+  struct Case {
+    double deviceScale;
+    const char* name;
+    double imageScale;
+    Color color;
+  };
+  for (const Case& c : {Case{2, "bar.png", 2, kRed}, Case{1, "bar.png", 1, kBlue}, Case{2, "only.png", 1, kGreen}}) {
+    SCOPED_TRACE(std::string(c.name) + " at scale " + std::to_string(c.deviceScale));
+    foundation::DeviceInfo device = foundation::Device::current();
+    const foundation::DeviceInfo saved = device;
+    device.scale = c.deviceScale;
+    foundation::Device::set(device);
+    const Image image = Image::named(c.name);
+    foundation::Device::set(saved);
+    EXPECT_EQ(image.scale(), c.imageScale);
+    EXPECT_EQ(image.size(), (Size{8, 6}));
+    Bitmap out(Size{8, 6}, 1);
+    Context(out).drawImage(image, Point{0, 0});
+    EXPECT_TRUE(sameColor(out.pixelAt(4, 3), c.color));
+  }
 }
 
 TEST(ImageTest, UnreadableDataIsEmptyWithAReason) {

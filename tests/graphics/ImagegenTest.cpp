@@ -54,17 +54,21 @@ TEST(ImagegenTest, PaperTilesRepeatWithoutSeamsAndNightIsTheDarkOne) {
   for (size_t i = 0; i < papers.size(); ++i) {
     SCOPED_TRACE(papers[i].name);
     EXPECT_EQ(papers[i].name, "bg_0" + std::to_string(i + 1) + ".png");
-    const Bitmap tile = imagegen::drawPaperTexture(papers[i].name);
-    ASSERT_EQ(tile.pixelWidth(), imagegen::kPaperTileSize);
-    ASSERT_EQ(tile.pixelHeight(), imagegen::kPaperTileSize);
-    // The step from the last column to the first is no bigger than steps inside the tile.
-    double insideX = 0, insideY = 0;
-    for (int k = 0; k + 1 < imagegen::kPaperTileSize; ++k) {
-      insideX = std::max(insideX, columnDifference(tile, k, k + 1));
-      insideY = std::max(insideY, rowDifference(tile, k, k + 1));
+    for (int scale : {2, 1}) {
+      const Bitmap tile = imagegen::drawPaperTexture(papers[i].name, scale);
+      const int side = imagegen::kPaperTileSize * scale;
+      ASSERT_EQ(tile.pixelWidth(), side);
+      ASSERT_EQ(tile.pixelHeight(), side);
+      // The step from the last column to the first is no bigger than steps inside the tile.
+      double insideX = 0, insideY = 0;
+      for (int k = 0; k + 1 < side; ++k) {
+        insideX = std::max(insideX, columnDifference(tile, k, k + 1));
+        insideY = std::max(insideY, rowDifference(tile, k, k + 1));
+      }
+      EXPECT_LE(columnDifference(tile, side - 1, 0), insideX * 1.05) << "scale " << scale;
+      EXPECT_LE(rowDifference(tile, side - 1, 0), insideY * 1.05) << "scale " << scale;
     }
-    EXPECT_LE(columnDifference(tile, imagegen::kPaperTileSize - 1, 0), insideX * 1.05);
-    EXPECT_LE(rowDifference(tile, imagegen::kPaperTileSize - 1, 0), insideY * 1.05);
+    const Bitmap tile = imagegen::drawPaperTexture(papers[i].name);
 
     double mean = 0;
     for (int y = 0; y < tile.pixelHeight(); y += 4)
@@ -92,12 +96,16 @@ TEST(ImagegenTest, BundleImagesAreWrittenAndLoadWithTheirSizes) {
   for (const Case& c : {Case{"bg_01.png", {128, 128}}, Case{"bg_08.png", {128, 128}},
                         Case{"toolbarbackground.png", {64, 44}}, Case{"bg_night.png", {64, 44}},
                         Case{"slider_left.png", {21, 9}}, Case{"slider_right.png", {21, 9}},
-                        Case{"slider_new.png", {28, 28}}, Case{"tips_reader.png", {640, 960}},
+                        Case{"slider_new.png", {28, 28}}, Case{"tips_reader.png", {320, 480}},
                         Case{"tips_reader_pad.png", {768, 1024}}}) {
     SCOPED_TRACE(c.name);
     const Image image = Image::fromFile(folder.path() / "images" / c.name);
     ASSERT_FALSE(image.isEmpty());
     EXPECT_EQ(image.size(), c.size);
+    // The double-size file has the same size in points.
+    const Image doubled = Image::fromFile(folder.path() / "images" / imagegen::fileNameAtScale(c.name, 2), 2);
+    ASSERT_FALSE(doubled.isEmpty());
+    EXPECT_EQ(doubled.size(), c.size);
   }
   EXPECT_EQ(imagegen::bundleImages().size(), 15u);
 }

@@ -28,23 +28,33 @@ const std::vector<BundleImage>& bundleImages() {
   static const std::vector<BundleImage> all = [] {
     std::vector<BundleImage> list;
     for (const auto& paper : paperTextures())
-      list.push_back({paper.name, [name = paper.name] { return drawPaperTexture(name); }});
+      list.push_back({paper.name, [name = paper.name](int scale) { return drawPaperTexture(name, scale); }});
     list.push_back({"toolbarbackground.png", drawToolbarBackground});
     list.push_back({"bg_night.png", drawNightToolbarBackground});
     list.push_back({"slider_left.png", drawSliderMinimumTrack});
     list.push_back({"slider_right.png", drawSliderMaximumTrack});
     list.push_back({"slider_new.png", drawSliderThumb});
-    list.push_back({"tips_reader.png", [] { return drawReaderTips(false); }});
-    list.push_back({"tips_reader_pad.png", [] { return drawReaderTips(true); }});
+    list.push_back({"tips_reader.png", [](int scale) { return drawReaderTips(false, scale); }});
+    list.push_back({"tips_reader_pad.png", [](int scale) { return drawReaderTips(true, scale); }});
     return list;
   }();
   return all;
 }
 
+std::string fileNameAtScale(const std::string& name, int scale) {
+  if (scale == 1) return name;
+  const auto dot = name.rfind('.');
+  const std::string suffix = "@" + std::to_string(scale) + "x";
+  return dot == std::string::npos ? name + suffix : name.substr(0, dot) + suffix + name.substr(dot);
+}
+
 bool writeBundleImages(const std::filesystem::path& folder) {
   if (!foundation::makeFolders(folder)) return false;
   bool allWritten = true;
-  for (const auto& image : bundleImages()) allWritten &= imageOf(image.draw()).writePNG(folder / image.name);
+  for (const auto& image : bundleImages()) {
+    for (int scale : {1, 2})
+      allWritten &= imageOf(image.draw(scale)).writePNG(folder / fileNameAtScale(image.name, scale));
+  }
   return allWritten;
 }
 
@@ -64,11 +74,11 @@ bool writeBundleCovers(const std::filesystem::path& books, const std::filesystem
   return allWritten;
 }
 
-graphics::Bitmap drawContactSheet() {
+graphics::Bitmap drawContactSheet(int scale) {
   constexpr double cell = 220, gap = 16, labelHeight = 24;
   const double width = std::max(gap + 4 * (cell + gap), gap * 3 + 320 + 3 * (kCoverWidth * 0.9 + gap));
   const double height = gap + 2 * (cell * 0.75 + labelHeight + gap) + 130 + 500 + gap;
-  graphics::Bitmap sheet(graphics::Size{width, height}, 1);
+  graphics::Bitmap sheet(graphics::Size{width, height}, scale);
   Context context(sheet);
   context.fillRect({0, 0, width, height}, Color::grey(0.5));
   const Lettering label{.pixelSize = 14, .color = Color::white()};
@@ -76,28 +86,28 @@ graphics::Bitmap drawContactSheet() {
   const auto& papers = paperTextures();
   for (size_t i = 0; i < papers.size(); ++i) {
     const double x = gap + (i % 4) * (cell + gap), y = gap + (i / 4) * (cell * 0.75 + labelHeight + gap);
-    context.drawTiledImage(imageOf(drawPaperTexture(papers[i].name)), {x, y, cell, cell * 0.75});
+    context.drawTiledImage(imageOf(drawPaperTexture(papers[i].name, scale)), {x, y, cell, cell * 0.75});
     drawCentredText(context.cairo(), papers[i].name + "  " + papers[i].description,
                     {x, y + cell * 0.75, cell, labelHeight}, label);
   }
 
   // Bars and slider as the reader shows them: tiled and stretched.
   double y = gap + 2 * (cell * 0.75 + labelHeight + gap);
-  context.drawTiledImage(imageOf(drawToolbarBackground()), {gap, y, 2 * cell, 44});
-  context.drawTiledImage(imageOf(drawNightToolbarBackground()), {gap * 2 + 2 * cell, y, 2 * cell, 44});
+  context.drawTiledImage(imageOf(drawToolbarBackground(scale)), {gap, y, 2 * cell, 44});
+  context.drawTiledImage(imageOf(drawNightToolbarBackground(scale)), {gap * 2 + 2 * cell, y, 2 * cell, 44});
   y += 60;
-  const Image left = imageOf(drawSliderMinimumTrack()).stretchable(10, 0);
-  const Image right = imageOf(drawSliderMaximumTrack()).stretchable(10, 0);
+  const Image left = imageOf(drawSliderMinimumTrack(scale)).stretchable(10, 0);
+  const Image right = imageOf(drawSliderMaximumTrack(scale)).stretchable(10, 0);
   context.drawImage(left, Rect{gap, y + 10, 200, 9});
   context.drawImage(right, Rect{gap + 200, y + 10, 200, 9});
-  context.drawImage(imageOf(drawSliderThumb()), graphics::Point{gap + 186, y});
+  context.drawImage(imageOf(drawSliderThumb(scale)), graphics::Point{gap + 186, y});
   y += 70;
 
   // The phone tip over a page, and three covers.
   context.save();
   context.translate(gap, y);
-  context.drawTiledImage(imageOf(drawPaperTexture("bg_01.png")), {0, 0, 320, 480});
-  context.drawImage(imageOf(drawReaderTips(false)), Rect{0, 0, 320, 480});
+  context.drawTiledImage(imageOf(drawPaperTexture("bg_01.png", scale)), {0, 0, 320, 480});
+  context.drawImage(imageOf(drawReaderTips(false, scale)), Rect{0, 0, 320, 480});
   context.restore();
   const char* titles[] = {"斗破苍穹", "从零开始的长篇故事之最终回", "Journey 2"};
   for (int i = 0; i < 3; ++i) {

@@ -17,10 +17,10 @@ constexpr int kToolbarWidth = 64, kToolbarHeight = 44;
 
 // A vertical gradient from top to bottom with faint speckle, a light line
 // along the top edge and a dark one above it, as a bar seen from the front.
-Bitmap drawBar(Color top, Color bottom, double highlight, std::uint64_t seed) {
-  Bitmap bar(kToolbarWidth, kToolbarHeight, 1);
+Bitmap drawBar(Color top, Color bottom, double highlight, std::uint64_t seed, int scale) {
+  Bitmap bar(kToolbarWidth * scale, kToolbarHeight * scale, scale);
   fillPixels(bar, [&](int x, int y) {
-    const double t = y / double(kToolbarHeight - 1);
+    const double t = y / double(bar.pixelHeight() - 1);
     const double speckle = latticeValue(seed, x, y) - 0.5;
     return shadeColor(mixColor(top, bottom, t), speckle * 0.03);
   });
@@ -38,8 +38,8 @@ void addCapsulePath(cairo_t* cr, double x, double y, double width, double height
   cairo_close_path(cr);
 }
 
-Bitmap drawTrack(Color top, Color bottom, Color edge) {
-  Bitmap track(21, 9, 1);
+Bitmap drawTrack(Color top, Color bottom, Color edge, int scale) {
+  Bitmap track(21 * scale, 9 * scale, scale);
   Context context(track);
   cairo_t* cr = context.cairo();
   addCapsulePath(cr, 0.5, 2, 20, 5);
@@ -57,20 +57,24 @@ Bitmap drawTrack(Color top, Color bottom, Color edge) {
 
 }  // namespace
 
-Bitmap drawToolbarBackground() { return drawBar(rgb255(92, 84, 75), rgb255(60, 54, 48), 0.14, 41); }
-
-Bitmap drawNightToolbarBackground() { return drawBar(rgb255(30, 31, 35), rgb255(17, 18, 20), 0.06, 42); }
-
-Bitmap drawSliderMinimumTrack() {
-  return drawTrack(rgb255(222, 160, 92), rgb255(190, 122, 58), rgb255(150, 95, 45).withAlpha(0.8));
+Bitmap drawToolbarBackground(int scale) {
+  return drawBar(rgb255(92, 84, 75), rgb255(60, 54, 48), 0.14, 41, scale);
 }
 
-Bitmap drawSliderMaximumTrack() {
-  return drawTrack(rgb255(178, 172, 162), rgb255(214, 209, 200), rgb255(120, 114, 106).withAlpha(0.6));
+Bitmap drawNightToolbarBackground(int scale) {
+  return drawBar(rgb255(30, 31, 35), rgb255(17, 18, 20), 0.06, 42, scale);
 }
 
-Bitmap drawSliderThumb() {
-  Bitmap thumb(28, 28, 1);
+Bitmap drawSliderMinimumTrack(int scale) {
+  return drawTrack(rgb255(222, 160, 92), rgb255(190, 122, 58), rgb255(150, 95, 45).withAlpha(0.8), scale);
+}
+
+Bitmap drawSliderMaximumTrack(int scale) {
+  return drawTrack(rgb255(178, 172, 162), rgb255(214, 209, 200), rgb255(120, 114, 106).withAlpha(0.6), scale);
+}
+
+Bitmap drawSliderThumb(int scale) {
+  Bitmap thumb(28 * scale, 28 * scale, scale);
   Context context(thumb);
   cairo_t* cr = context.cairo();
   const double cx = 14, cy = 13.5, r = 11;

@@ -11,7 +11,13 @@ namespace {
 
 using graphics::Color;
 
-constexpr double kTile = kPaperTileSize;
+// Where one pixel of a tile lies: tile coordinates u, v in [0, 1) for the
+// smooth layers, and the pixel itself for per-pixel grain.
+struct Sample {
+  double u, v;
+  int x, y;
+  int scale;
+};
 
 // How strongly each layer lightens or darkens the base colour.
 struct PaperGrain {
@@ -20,63 +26,64 @@ struct PaperGrain {
   double speckle = 0.025;  // per-pixel grain
 };
 
-Color paperPixel(Color base, std::uint64_t seed, const PaperGrain& g, int x, int y) {
-  const double u = x / kTile, v = y / kTile;
+Color paperPixel(Color base, std::uint64_t seed, const PaperGrain& g, const Sample& p) {
+  const double u = p.u, v = p.v;
   // Lattices of 3 and 5 cells, laid over each other, hide each other's grid.
   const double clouds = (fractalNoise(seed, u, v, 3, 3, 4, 0.55) + fractalNoise(seed + 7, u, v, 5, 5, 3, 0.5)) / 2 - 0.5;
   const double tooth = fractalNoise(seed + 1, u, v, 40, 40, 2, 0.6) - 0.5;
-  const double speckle = latticeValue(seed + 3, x, y) - 0.5;
+  const double speckle = latticeValue(seed + 3, p.x, p.y) - 0.5;
   return shadeColor(base, clouds * g.clouds * 2 + tooth * g.tooth * 2 + speckle * g.speckle * 2);
 }
 
-Color woodPixel(std::uint64_t seed, int x, int y) {
+Color woodPixel(std::uint64_t seed, const Sample& p) {
   const Color light = rgb255(236, 218, 186), dark = rgb255(214, 186, 142);
-  const double u = x / kTile, v = y / kTile;
+  const double u = p.u, v = p.v;
   // Rings run along the tile; a slow warp bends them. Six rings per tile keeps
   // the sine periodic, so the tile's top meets its bottom.
   const double warp = fractalNoise(seed, u, v, 2, 3, 3);
   const double ring = 0.5 + 0.5 * std::sin(2 * M_PI * (v * 6 + warp * 1.6));
   const double streaks = fractalNoise(seed + 1, u, v, 2, 48, 3);
-  const double speckle = latticeValue(seed + 3, x, y) - 0.5;
+  const double speckle = latticeValue(seed + 3, p.x, p.y) - 0.5;
   const double t = 0.5 * std::pow(ring, 3) + 0.45 * streaks;
   return shadeColor(mixColor(light, dark, t * 0.7), speckle * 0.05);
 }
 
-Color linenPixel(std::uint64_t seed, int x, int y) {
+Color linenPixel(std::uint64_t seed, const Sample& p) {
   const Color base = rgb255(226, 224, 218);
-  const double u = x / kTile, v = y / kTile;
-  // Threads two pixels wide, each a little lighter or darker than its neighbours,
+  const double u = p.u, v = p.v;
+  // Threads two points wide, each a little lighter or darker than its neighbours,
   // with the over-and-under of a plain weave.
-  const double weft = latticeValue(seed, 0, y / 2) - 0.5;
-  const double warp = latticeValue(seed + 1, x / 2, 0) - 0.5;
+  const int column = p.x / (2 * p.scale), row = p.y / (2 * p.scale);
+  const double weft = latticeValue(seed, 0, row) - 0.5;
+  const double warp = latticeValue(seed + 1, column, 0) - 0.5;
   const double slub = fractalNoise(seed + 2, u, v, 3, 32, 2) - 0.5;
-  const double over = ((x / 2 + y / 2) % 2 == 0) ? 0.5 : -0.5;
+  const double over = ((column + row) % 2 == 0) ? 0.5 : -0.5;
   const double mottle = fractalNoise(seed + 4, u, v, 3, 3, 3) - 0.5;
-  const double speckle = latticeValue(seed + 3, x, y) - 0.5;
+  const double speckle = latticeValue(seed + 3, p.x, p.y) - 0.5;
   return shadeColor(base, weft * 0.07 + warp * 0.06 + slub * 0.06 + over * 0.025 + mottle * 0.08 + speckle * 0.03);
 }
 
 struct Recipe {
   PaperTexture texture;
-  std::function<Color(int, int)> pixel;
+  std::function<Color(const Sample&)> pixel;
 };
 
 const std::vector<Recipe>& recipes() {
   static const std::vector<Recipe> all = {
       {{"bg_01.png", "warm white paper"},
-       [](int x, int y) { return paperPixel(rgb255(248, 244, 234), 101, {}, x, y); }},
+       [](const Sample& p) { return paperPixel(rgb255(248, 244, 234), 101, {}, p); }},
       {{"bg_02.png", "light parchment"},
-       [](int x, int y) { return paperPixel(rgb255(240, 229, 204), 202, {0.09, 0.045, 0.03}, x, y); }},
+       [](const Sample& p) { return paperPixel(rgb255(240, 229, 204), 202, {0.09, 0.045, 0.03}, p); }},
       {{"bg_03.png", "pale green"},
-       [](int x, int y) { return paperPixel(rgb255(214, 234, 210), 303, {}, x, y); }},
+       [](const Sample& p) { return paperPixel(rgb255(214, 234, 210), 303, {}, p); }},
       {{"bg_04.png", "soft blue-grey"},
-       [](int x, int y) { return paperPixel(rgb255(220, 228, 236), 404, {}, x, y); }},
+       [](const Sample& p) { return paperPixel(rgb255(220, 228, 236), 404, {}, p); }},
       {{"bg_05.png", "pink-beige"},
-       [](int x, int y) { return paperPixel(rgb255(244, 228, 221), 505, {}, x, y); }},
-      {{"bg_06.png", "light wood"}, [](int x, int y) { return woodPixel(606, x, y); }},
-      {{"bg_07.png", "grey linen"}, [](int x, int y) { return linenPixel(707, x, y); }},
+       [](const Sample& p) { return paperPixel(rgb255(244, 228, 221), 505, {}, p); }},
+      {{"bg_06.png", "light wood"}, [](const Sample& p) { return woodPixel(606, p); }},
+      {{"bg_07.png", "grey linen"}, [](const Sample& p) { return linenPixel(707, p); }},
       {{"bg_08.png", "night"},
-       [](int x, int y) { return paperPixel(rgb255(26, 27, 30), 808, {0.08, 0.06, 0.04}, x, y); }},
+       [](const Sample& p) { return paperPixel(rgb255(26, 27, 30), 808, {0.08, 0.06, 0.04}, p); }},
   };
   return all;
 }
@@ -92,11 +99,12 @@ const std::vector<PaperTexture>& paperTextures() {
   return all;
 }
 
-graphics::Bitmap drawPaperTexture(const std::string& name) {
+graphics::Bitmap drawPaperTexture(const std::string& name, int scale) {
   for (const auto& recipe : recipes()) {
     if (recipe.texture.name != name) continue;
-    graphics::Bitmap tile(kPaperTileSize, kPaperTileSize, 1);
-    fillPixels(tile, recipe.pixel);
+    const int side = kPaperTileSize * scale;
+    graphics::Bitmap tile(side, side, scale);
+    fillPixels(tile, [&](int x, int y) { return recipe.pixel({double(x) / side, double(y) / side, x, y, scale}); });
     return tile;
   }
   return graphics::Bitmap(0, 0, 1);

@@ -15,8 +15,8 @@ struct PaperTexture {
 // The eight reading styles' backgrounds, in style order (the last is the night one).
 const std::vector<PaperTexture>& paperTextures();
 // Draws one of them (an empty bitmap for an unknown name); the tile is
-// kPaperTileSize pixels square, at scale 1.
-graphics::Bitmap drawPaperTexture(const std::string& name);
+// kPaperTileSize points square, at scale 1 or 2.
+graphics::Bitmap drawPaperTexture(const std::string& name, int scale = 1);
 inline constexpr int kPaperTileSize = 128;
 
 }  // namespace imagegen

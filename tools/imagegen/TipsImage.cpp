@@ -36,9 +36,9 @@ void menuGlyph(cairo_t* cr, double cx, double cy, double size) {
 
 }  // namespace
 
-graphics::Bitmap drawReaderTips(bool tablet) {
+graphics::Bitmap drawReaderTips(bool tablet, int scale) {
   const Zones z = tablet ? kTablet : kPhone;
-  graphics::Bitmap bitmap(graphics::Size{z.width, z.height}, tablet ? 1 : 2);
+  graphics::Bitmap bitmap(graphics::Size{z.width, z.height}, scale);
   graphics::Context context(bitmap);
   cairo_t* cr = context.cairo();
   context.fillRect({0, 0, z.width, z.height}, Color::black().withAlpha(0.62));

@@ -1,5 +1,5 @@
 // Draws the bundle's generated pictures at build time:
-//   imagegen --images DIR [--covers BOOKS OUT] [--contact-sheet FILE.png]
+//   imagegen --images DIR [--covers BOOKS OUT] [--contact-sheet FILE.png] [--contact-sheet-2x FILE.png]
 //   imagegen --cover FILE.jpg TITLE
 #include <cstdio>
 #include <string>
@@ -12,7 +12,7 @@ namespace {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: imagegen --images DIR [--covers BOOKS OUT] [--contact-sheet FILE]\n"
+               "usage: imagegen --images DIR [--covers BOOKS OUT] [--contact-sheet FILE] [--contact-sheet-2x FILE]\n"
                "       imagegen --cover FILE.jpg TITLE\n");
   return 2;
 }
@@ -30,7 +30,9 @@ int main(int argc, char** argv) {
       ok &= imagegen::writeBundleCovers(argv[i + 1], argv[i + 2]);
       i += 2;
     } else if (option == "--contact-sheet" && left >= 1) {
-      ok &= graphics::Image::fromBitmap(imagegen::drawContactSheet()).writePNG(argv[++i]);
+      ok &= graphics::Image::fromBitmap(imagegen::drawContactSheet(1)).writePNG(argv[++i]);
+    } else if (option == "--contact-sheet-2x" && left >= 1) {
+      ok &= graphics::Image::fromBitmap(imagegen::drawContactSheet(2)).writePNG(argv[++i]);
     } else if (option == "--cover" && left >= 2) {
       ok &= imagegen::writeBookCover(argv[i + 1], argv[i + 2]);
       i += 2;
