@@ -22,6 +22,20 @@ using graphics::Rect;
 
 Image imageOf(const graphics::Bitmap& bitmap) { return Image::fromBitmap(bitmap); }
 
+// Atomic writes leave files readable by their owner only; the bundle is for everyone to read.
+bool makeReadable(const std::filesystem::path& path) {
+  std::error_code error;
+  std::filesystem::permissions(path,
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                   std::filesystem::perms::group_read | std::filesystem::perms::others_read,
+                               error);
+  return !error;
+}
+
+bool writeBundleFile(const Image& image, const std::filesystem::path& path) {
+  return image.writePNG(path) && makeReadable(path);
+}
+
 }  // namespace
 
 const std::vector<BundleImage>& bundleImages() {
@@ -53,7 +67,7 @@ bool writeBundleImages(const std::filesystem::path& folder) {
   bool allWritten = true;
   for (const auto& image : bundleImages()) {
     for (int scale : {1, 2})
-      allWritten &= imageOf(image.draw(scale)).writePNG(folder / fileNameAtScale(image.name, scale));
+      allWritten &= writeBundleFile(imageOf(image.draw(scale)), folder / fileNameAtScale(image.name, scale));
   }
   return allWritten;
 }
@@ -69,7 +83,8 @@ bool writeBundleCovers(const std::filesystem::path& books, const std::filesystem
       allWritten = false;
       continue;
     }
-    allWritten &= writeBookCover(output / title / "cover.jpg", title);
+    const auto cover = output / title / "cover.jpg";
+    allWritten &= writeBookCover(cover, title) && makeReadable(cover);
   }
   return allWritten;
 }

@@ -45,7 +45,7 @@ Color woodPixel(std::uint64_t seed, const Sample& p) {
   const double streaks = fractalNoise(seed + 1, u, v, 2, 48, 3);
   const double speckle = latticeValue(seed + 3, p.x, p.y) - 0.5;
   const double t = 0.5 * std::pow(ring, 3) + 0.45 * streaks;
-  return shadeColor(mixColor(light, dark, t * 0.7), speckle * 0.05);
+  return shadeColor(mixColor(light, dark, t * 0.55), speckle * 0.05);
 }
 
 Color linenPixel(std::uint64_t seed, const Sample& p) {
@@ -60,7 +60,7 @@ Color linenPixel(std::uint64_t seed, const Sample& p) {
   const double over = ((column + row) % 2 == 0) ? 0.5 : -0.5;
   const double mottle = fractalNoise(seed + 4, u, v, 3, 3, 3) - 0.5;
   const double speckle = latticeValue(seed + 3, p.x, p.y) - 0.5;
-  return shadeColor(base, weft * 0.07 + warp * 0.06 + slub * 0.06 + over * 0.025 + mottle * 0.08 + speckle * 0.03);
+  return shadeColor(base, weft * 0.05 + warp * 0.045 + slub * 0.05 + over * 0.02 + mottle * 0.06 + speckle * 0.03);
 }
 
 struct Recipe {
