@@ -48,6 +48,8 @@ const std::vector<BundleImage>& bundleImages() {
     list.push_back({"slider_left.png", drawSliderMinimumTrack});
     list.push_back({"slider_right.png", drawSliderMaximumTrack});
     list.push_back({"slider_new.png", drawSliderThumb});
+    list.push_back({"bookmarklistbtn_bg.png", drawListButtonBackground});
+    list.push_back({"dottedbg.png", drawDottedSeparator});
     list.push_back({"tips_reader.png", [](int scale) { return drawReaderTips(false, scale); }});
     list.push_back({"tips_reader_pad.png", [](int scale) { return drawReaderTips(true, scale); }});
     return list;
@@ -116,6 +118,14 @@ graphics::Bitmap drawContactSheet(int scale) {
   context.drawImage(left, Rect{gap, y + 10, 200, 9});
   context.drawImage(right, Rect{gap + 200, y + 10, 200, 9});
   context.drawImage(imageOf(drawSliderThumb(scale)), graphics::Point{gap + 186, y});
+  const Image button = imageOf(drawListButtonBackground(scale));
+  const Image stretchedButton = button.stretchable(int(button.size().width) / 2, int(button.size().height) / 2);
+  context.drawImage(stretchedButton, Rect{gap + 440, y, 80, 34});
+  context.drawImage(stretchedButton, Rect{gap + 530, y, 80, 34});
+  drawCentredText(context.cairo(), "书签", {gap + 440, y, 80, 34}, {.pixelSize = 12, .color = Color::darkGray()});
+  drawCentredText(context.cairo(), "目录", {gap + 530, y, 80, 34}, {.pixelSize = 12, .color = Color::darkGray()});
+  context.drawTiledImage(imageOf(drawPaperTexture("bg_01.png", scale)), {gap + 630, y - 10, 300, 54});
+  context.drawTiledImage(imageOf(drawDottedSeparator(scale)), {gap + 640, y + 17, 280, 1});
   y += 70;
 
   // The phone tip over a page, and three covers.

@@ -38,6 +38,15 @@ void addCapsulePath(cairo_t* cr, double x, double y, double width, double height
   cairo_close_path(cr);
 }
 
+void addRoundedRectPath(cairo_t* cr, const graphics::Rect& r, double radius) {
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, r.maxX() - radius, r.minY() + radius, radius, -M_PI / 2, 0);
+  cairo_arc(cr, r.maxX() - radius, r.maxY() - radius, radius, 0, M_PI / 2);
+  cairo_arc(cr, r.minX() + radius, r.maxY() - radius, radius, M_PI / 2, M_PI);
+  cairo_arc(cr, r.minX() + radius, r.minY() + radius, radius, M_PI, 3 * M_PI / 2);
+  cairo_close_path(cr);
+}
+
 Bitmap drawTrack(Color top, Color bottom, Color edge, int scale) {
   Bitmap track(21 * scale, 9 * scale, scale);
   Context context(track);
@@ -99,6 +108,34 @@ Bitmap drawSliderThumb(int scale) {
   cairo_set_source_rgba(cr, 0.78, 0.50, 0.24, 0.9);
   cairo_fill(cr);
   return thumb;
+}
+
+Bitmap drawListButtonBackground(int scale) {
+  constexpr double width = 21, height = 31, radius = 6;
+  Bitmap button(int(width) * scale, int(height) * scale, scale);
+  Context context(button);
+  cairo_t* cr = context.cairo();
+  const graphics::Rect body{0.5, 0.5, width - 1, height - 2};
+  // A faint shadow one point below, then the body with a soft top-to-bottom fall.
+  context.fillRoundedRect(body.offsetBy(0, 1), radius, Color::black().withAlpha(0.12));
+  addRoundedRectPath(cr, body, radius);
+  cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 0, 0, height);
+  cairo_pattern_add_color_stop_rgb(gradient, 0, 0.99, 0.98, 0.96);
+  cairo_pattern_add_color_stop_rgb(gradient, 1, 0.90, 0.88, 0.84);
+  cairo_set_source(cr, gradient);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(gradient);
+  cairo_set_source_rgba(cr, 0.45, 0.40, 0.34, 0.45);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  return button;
+}
+
+Bitmap drawDottedSeparator(int scale) {
+  Bitmap dots(4 * scale, 1 * scale, scale);
+  Context context(dots);
+  context.fillRect({0, 0, 2, 1}, Color::grey(0.35, 0.45));
+  return dots;
 }
 
 }  // namespace imagegen
