@@ -55,6 +55,28 @@ View* View::viewWithTag(int tag) {
   return nullptr;
 }
 
+// --- Touches ---
+
+bool View::pointInside(Point point, const Event*) const {
+  const Rect b = bounds_;
+  return point.x >= b.minX() && point.x < b.maxX() && point.y >= b.minY() && point.y < b.maxY();
+}
+
+View* View::hitTest(Point point, const Event* event) {
+  if (hidden_ || alpha_ < 0.01 || !userInteractionEnabled_ || !pointInside(point, event)) return nullptr;
+  for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
+    View& subview = **it;
+    const Point local = subview.convertPointFromView(point, this);
+    if (View* hit = subview.hitTest(local, event)) return hit;
+  }
+  return this;
+}
+
+Responder* View::nextResponder() const {
+  if (viewController_) return viewController_;
+  return superview_;
+}
+
 // --- Hierarchy ---
 
 Window* View::window() const {

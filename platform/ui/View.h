@@ -7,6 +7,7 @@
 #include "platform/graphics/Geometry.h"
 #include "platform/ui/ContentMode.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/Responder.h"
 
 namespace graphics {
 class Context;
@@ -31,7 +32,7 @@ class Window;
 // setNeedsDisplay() (every view starts marked), whether or not it is visible,
 // and compositing then puts the surfaces together at every render. Views that
 // do not override draw() show their background, subviews and border only.
-class View : public std::enable_shared_from_this<View> {
+class View : public Responder, public std::enable_shared_from_this<View> {
  public:
   View();
   explicit View(const graphics::Rect& frame);
@@ -146,6 +147,22 @@ class View : public std::enable_shared_from_this<View> {
   // From this view's bounds to its superview's bounds coordinates.
   graphics::AffineTransform transformToSuperview() const;
 
+  // --- Touches ---
+
+  // The deepest visible, touchable view under `point` (in this view's bounds
+  // coordinates), front to back; null when the point is outside this view or
+  // the view is hidden, nearly transparent (alpha below 0.01) or takes no touches.
+  virtual View* hitTest(graphics::Point point, const Event* event);
+  // Whether the point (bounds coordinates) lies inside the view; subclasses
+  // may widen or narrow it.
+  virtual bool pointInside(graphics::Point point, const Event* event) const;
+
+  // The screen whose root view this is comes before the superview in the
+  // responder chain. Not owned: the screen clears it when it goes.
+  void setViewController(Responder* controller) { viewController_ = controller; }
+  Responder* viewController() const { return viewController_; }
+  Responder* nextResponder() const override;
+
   // The window, when this is one (cheaper than a cast).
   virtual Window* asWindow() { return nullptr; }
   virtual const Window* asWindow() const { return nullptr; }
@@ -184,6 +201,7 @@ class View : public std::enable_shared_from_this<View> {
   int tag_ = 0;
   bool userInteractionEnabled_ = true;
 
+  Responder* viewController_ = nullptr;
   View* superview_ = nullptr;  // cleared by the superview when it lets go or dies
   std::vector<std::shared_ptr<View>> subviews_;
 

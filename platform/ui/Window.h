@@ -1,8 +1,10 @@
 #pragma once
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include "platform/graphics/Bitmap.h"
+#include "platform/ui/Touch.h"
 #include "platform/ui/View.h"
 
 namespace ui {
@@ -40,11 +42,39 @@ class Window : public View {
   // render() written as a PNG; false (with a log line) on failure.
   bool savePNG(const std::filesystem::path& path);
 
+  // --- Touches ---
+
+  // What the host reports: the fingers that changed at this moment, in window
+  // points. Builds the touches (hit test at touch-down, tap counts) and sends
+  // one event through sendEvent().
+  void handleTouchSamples(const std::vector<TouchSample>& samples);
+  // Dispatches an event: subclasses override it to watch every event and
+  // call the base version to deliver it.
+  virtual void sendEvent(const Event& event);
+  // The touches currently on the screen.
+  std::size_t activeTouchCount() const { return touches_.size(); }
+
+  // A touch that strays further than this from where it began is no tap.
+  static constexpr double kTapSlop = 10;
+  // Taps this close in time (seconds) and place (points) count up.
+  static constexpr double kMultiTapInterval = 0.35;
+  static constexpr double kMultiTapDistance = 30;
+
   Window* asWindow() override { return this; }
   const Window* asWindow() const override { return this; }
 
  private:
   void displayTree(View& view);
+
+  void deliver(const Event& event);
+  std::shared_ptr<Touch> beginTouch(const TouchSample& sample, double now);
+
+  std::map<int, std::shared_ptr<Touch>> touches_;
+  struct LastTap {
+    double time = -1e9;
+    graphics::Point location;
+    int count = 0;
+  } lastTap_;
 
   std::shared_ptr<View> rootView_;
   bool keyWindow_ = false;
