@@ -22,6 +22,17 @@ struct ContextDeleter {
   void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
 };
 
+// Fetched once: the implicit fetch behind EVP_aes_256_cbc() takes the
+// provider store's lock at every initialisation, and the catalogue decrypts
+// thousands of values per document.
+const EVP_CIPHER* aes256Cbc() {
+  static const EVP_CIPHER* cipher = [] {
+    const EVP_CIPHER* fetched = EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr);
+    return fetched ? fetched : EVP_aes_256_cbc();
+  }();
+  return cipher;
+}
+
 // One pass of the cipher over the whole input; nullopt on any failure it reports.
 std::optional<foundation::Data> crypt(std::span<const std::uint8_t> input, std::string_view key, bool encrypt) {
   if (input.size() > static_cast<std::size_t>(INT_MAX) - 2 * kBlockLength) return std::nullopt;
@@ -29,7 +40,7 @@ std::optional<foundation::Data> crypt(std::span<const std::uint8_t> input, std::
   if (!context) return std::nullopt;
   const auto keyData = keyBytes(key);
   const std::array<unsigned char, kBlockLength> iv{};
-  if (EVP_CipherInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, keyData.data(), iv.data(), encrypt ? 1 : 0) != 1) {
+  if (EVP_CipherInit_ex(context.get(), aes256Cbc(), nullptr, keyData.data(), iv.data(), encrypt ? 1 : 0) != 1) {
     return std::nullopt;
   }
   foundation::Data output(input.size() + kBlockLength);
