@@ -40,8 +40,11 @@ std::size_t descriptionLimit() {
 }
 
 std::string cutDescription(std::string_view description, std::size_t limit) {
-  if (foundation::text::utf16Length(description) <= limit) return std::string(description);
-  return foundation::format("%@...", foundation::text::prefixUtf16(description, limit));
+  // Walks only as far as the limit: the cut lies at the end exactly when the
+  // whole text fits (a pair straddling the limit moves it back, not to the end).
+  const std::size_t cut = foundation::text::utf8Offset(description, limit);
+  if (cut == description.size()) return std::string(description);
+  return foundation::format("%@...", description.substr(0, cut));
 }
 
 std::shared_ptr<CityBook> makeCityBook(const ItemAttributes& item, const ParseContext& context) {
