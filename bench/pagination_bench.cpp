@@ -64,7 +64,8 @@ const BenchChapter& benchChapter() {
   static const BenchChapter chapter = [] {
     BenchChapter c;
     if (const char* path = std::getenv("NOVELSHELF_BENCH_CHAPTER")) {
-      c.text = foundation::readFile(path).value_or("");
+      // Pagination reads the file itself; the floor gets text pango accepts.
+      c.text = foundation::text::sanitizeUtf8(foundation::readFile(path).value_or(""));
       c.source = path;
       c.file = path;
       return c;
