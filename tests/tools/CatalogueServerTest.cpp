@@ -3,6 +3,9 @@
 
 #include <thread>
 
+#include "catalogue/CatalogueAddress.h"
+#include "catalogue/CatalogueDocumentParser.h"
+#include "catalogue/CatalogueFetch.h"
 #include "catalogue/ZipUnpacker.h"
 #include "components/Aes256.h"
 #include "components/Base64Codec.h"
@@ -52,6 +55,7 @@ class ServedCatalogue {
   }
 
   fs::path root() const { return folder_.path() / "out"; }
+  std::string baseURL() const { return "http://127.0.0.1:" + std::to_string(port_) + "/tovrelle/"; }
   httplib::Client& client() { return *client_; }
 
   // The body of a successful GET, or a marker naming the failure.
@@ -109,6 +113,36 @@ TEST(CatalogueServer, ServesDocumentsAndAnswersTheScripts) {
   auto keywords = foundation::parsePropertyList(served.get("/tovrelle/xml/hotkeywords.xml"));
   ASSERT_TRUE(keywords && keywords->asArray());
   EXPECT_EQ(keywords->asArray()->size(), 3u);
+}
+
+// The application's own fetch and parser, with its own escaping, read what
+// the tool serves.
+TEST(CatalogueServer, TheApplicationsParserReadsEveryDocument) {
+  ServedCatalogue served;
+  const catalogue::ParseContext context{testSecrets().catalogueKey, 360};
+  auto bookNames = [&](const std::string& address) {
+    std::vector<std::string> names;
+    auto body = catalogue::fetchBody(address);
+    auto books = body ? BookListParser::parse(*body, context) : std::nullopt;
+    if (!books) return std::vector<std::string>{"<no list from " + address + ">"};
+    for (const auto& book : *books) names.push_back(book->name());
+    return names;
+  };
+  const std::string base = served.baseURL();
+  EXPECT_EQ(bookNames(base + "xml/zuixin.xml"), (Titles{"月下 听琴", "Plain Road", "无日期"}));
+  EXPECT_EQ(bookNames(base + "xml/zt1.xml"), (Titles{"月下 听琴", "无日期"}));
+  EXPECT_EQ(bookNames(base + "tags.php?tag=" + catalogue::percentEscape("A&B+C")), (Titles{"Plain Road"}));
+  EXPECT_EQ(bookNames(base + "search.php?keyword=" + catalogue::percentEscape("quiet walk")), (Titles{"Plain Road"}));
+
+  auto tags = TagsParser::parse(catalogue::fetchBody(base + "xml/alltag.xml").value_or(""), context);
+  ASSERT_TRUE(tags);
+  ASSERT_EQ(tags->size(), 3u);
+  EXPECT_EQ((*tags)[2]->name(), "A&B+C");
+  auto topics = TopicsParser::parse(catalogue::fetchBody(base + "xml/allzt.xml").value_or(""), context);
+  ASSERT_TRUE(topics);
+  ASSERT_EQ(topics->size(), 2u);
+  EXPECT_EQ((*topics)[1]->zid(), "2");
+  EXPECT_EQ((*topics)[1]->name(), "言情");
 }
 
 TEST(CatalogueServer, AnArchiveDownloadsAndOpensIntoItsBookFolder) {
