@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <thread>
-
 #include "catalogue/CatalogueAddress.h"
 #include "catalogue/CatalogueDocumentParser.h"
 #include "catalogue/CatalogueFetch.h"
@@ -13,6 +11,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/tools/CatalogueFixture.h"
+#include "tests/tools/ServedCatalogue.h"
 #include "tools/catalogue/CatalogueBuilder.h"
 #include "tools/catalogue/CatalogueServer.h"
 #include "tools/catalogue/StaticFiles.h"
@@ -21,63 +20,6 @@ namespace fs = std::filesystem;
 using namespace catalogue_fixture;
 
 namespace {
-
-// A fixture catalogue served on a free loopback port for the test's lifetime.
-class ServedCatalogue {
- public:
-  ServedCatalogue() {
-    writeSource(folder_.path() / "source");
-    std::string error;
-    auto source = readCatalogueSource(folder_.path() / "source", error);
-    EXPECT_TRUE(source) << error;
-    CatalogueBuildOptions options;
-    options.secrets = testSecrets();
-    EXPECT_TRUE(source && buildCatalogue(*source, root(), options, error)) << error;
-    server_ = CatalogueServer::open(root(), error);
-    EXPECT_TRUE(server_) << error;
-    if (!server_) return;
-    auto port = server_->bind(0);
-    EXPECT_TRUE(port);
-    port_ = port.value_or(0);
-    thread_ = std::thread([this] { server_->run(); });
-    client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
-    // Requests go out exactly as written, as the application escapes them.
-    client_->set_url_encode(false);
-  }
-  ~ServedCatalogue() {
-    if (thread_.joinable()) {
-      // The listening socket exists since bind(); one answered request shows
-      // run() has begun, so stop() has a loop to end.
-      client_->Get("/");
-      server_->stop();
-      thread_.join();
-    }
-  }
-
-  fs::path root() const { return folder_.path() / "out"; }
-  std::string baseURL() const { return "http://127.0.0.1:" + std::to_string(port_) + "/tovrelle/"; }
-  httplib::Client& client() { return *client_; }
-
-  // The body of a successful GET, or a marker naming the failure.
-  std::string get(const std::string& path) {
-    auto response = client_->Get(path.c_str());
-    if (!response) return "<no response>";
-    if (response->status != 200) return "<status " + std::to_string(response->status) + ">";
-    return response->body;
-  }
-  std::vector<std::string> bookTitles(const std::string& path) {
-    auto document = parseDocument(get(path));
-    EXPECT_EQ(document.root, "book") << path;
-    return titles(document, testSecrets().catalogueKey);
-  }
-
- private:
-  testsupport::TempFolder folder_;
-  std::unique_ptr<CatalogueServer> server_;
-  std::thread thread_;
-  int port_ = 0;
-  std::unique_ptr<httplib::Client> client_;
-};
 
 using Titles = std::vector<std::string>;
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "catalogue/CatalogueAddress.h"
 #include "catalogue/ZipUnpacker.h"
 #include "components/Aes256.h"
 #include "components/Base64Codec.h"
@@ -7,12 +10,29 @@
 #include "platform/foundation/PropertyList.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/tools/CatalogueFixture.h"
+#include "tests/tools/ServedCatalogue.h"
 #include "tools/catalogue/CatalogueBuilder.h"
 
 namespace fs = std::filesystem;
 using namespace catalogue_fixture;
 
 namespace {
+
+fs::path demoSource() { return fs::path(NOVELSHELF_SOURCE_DIR) / "resources" / "demo-catalogue"; }
+
+bool hasDemo() { return foundation::fileExists(demoSource() / "topics.json"); }
+
+template <typename Keep>
+std::vector<std::string> titlesOf(const CatalogueSource& source, Keep keep) {
+  std::vector<std::string> titles;
+  for (const auto& book : source.books)
+    if (keep(book)) titles.push_back(book.title);
+  return titles;
+}
+
+bool has(const std::vector<std::string>& list, const std::string& value) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
 
 std::optional<foundation::Value> readChapterList(const fs::path& file, bool encrypted, const std::string& key) {
   auto text = foundation::readFile(file);
@@ -28,10 +48,9 @@ std::optional<foundation::Value> readChapterList(const fs::path& file, bool encr
 // The shipped demo catalogue builds, and every book in it opens the way the
 // application opens a downloaded book.
 TEST(DemoCatalogue, EveryBookBuildsAndOpens) {
-  const fs::path sourceFolder = fs::path(NOVELSHELF_SOURCE_DIR) / "resources" / "demo-catalogue";
-  if (!foundation::fileExists(sourceFolder / "topics.json")) GTEST_SKIP() << "no demo catalogue in this tree";
+  if (!hasDemo()) GTEST_SKIP() << "no demo catalogue in this tree";
   std::string error;
-  auto source = readCatalogueSource(sourceFolder, error);
+  auto source = readCatalogueSource(demoSource(), error);
   ASSERT_TRUE(source) << error;
   ASSERT_FALSE(source->books.empty());
   testsupport::TempFolder folder;
@@ -57,4 +76,42 @@ TEST(DemoCatalogue, EveryBookBuildsAndOpens) {
     for (const auto& chapter : *spine->asArray()) EXPECT_TRUE(foundation::fileExists(unpacked / *chapter.asString()));
     EXPECT_TRUE(foundation::fileExists(unpacked / "cover.jpg"));
   }
+}
+
+// Served, the demo catalogue answers every list, tag and search from its source.
+TEST(DemoCatalogue, ServedListsTagsAndSearchesFollowTheSource) {
+  if (!hasDemo()) GTEST_SKIP() << "no demo catalogue in this tree";
+  ServedCatalogue served(demoSource());
+  const auto& source = served.source();
+  const auto all = [](const SourceBook&) { return true; };
+  EXPECT_EQ(served.bookTitles("/tovrelle/xml/zuixin.xml"), titlesOf(source, all));
+
+  EXPECT_EQ(parseDocument(served.get("/tovrelle/xml/allzt.xml")).items.size(), source.topics.size());
+  for (const auto& topic : source.topics) {
+    EXPECT_EQ(served.bookTitles("/tovrelle/xml/zt" + topic.id + ".xml"),
+              titlesOf(source, [&](const SourceBook& book) { return has(book.topics, topic.id); }))
+        << topic.id;
+  }
+
+  const auto tags = titles(parseDocument(served.get("/tovrelle/xml/alltag.xml")), testSecrets().catalogueKey);
+  EXPECT_FALSE(tags.empty());
+  for (const auto& tag : tags) {
+    EXPECT_EQ(served.bookTitles("/tovrelle/tags.php?tag=" + catalogue::percentEscape(tag)),
+              titlesOf(source, [&](const SourceBook& book) { return has(book.tags, tag); }))
+        << tag;
+  }
+
+  for (const auto& book : source.books) {
+    for (const auto& keyword : {book.title, book.author}) {
+      EXPECT_TRUE(has(served.bookTitles("/tovrelle/search.php?keyword=" + catalogue::percentEscape(keyword)),
+                      book.title))
+          << keyword;
+    }
+  }
+
+  auto keywords = foundation::parsePropertyList(served.get("/tovrelle/xml/hotkeywords.xml"));
+  ASSERT_TRUE(keywords && keywords->asArray());
+  std::vector<std::string> servedKeywords;
+  for (const auto& keyword : *keywords->asArray()) servedKeywords.push_back(keyword.asString() ? *keyword.asString() : "");
+  EXPECT_EQ(servedKeywords, source.hotKeywords);
 }
