@@ -11,6 +11,7 @@ namespace graphics {
 
 // An offscreen ARGB32 surface measured in points, with a scale (pixels per
 // point). It starts fully transparent. Draw into it with a graphics::Context.
+// Copies share the pixels, as handles do; Image::fromBitmap takes a snapshot.
 class Bitmap {
  public:
   // The pixel size is the point size times the scale, rounded up; an empty or

@@ -8,9 +8,10 @@
 namespace graphics::codec {
 
 // Larger pictures are refused before any pixel memory is given to them, so a
-// hostile file cannot ask for gigabytes.
+// hostile file (a cover from the network) cannot ask for gigabytes. 16 million
+// pixels (64 MB decoded) is far beyond any cover or screen image.
 inline constexpr int kMaxImageSide = 16384;
-inline constexpr long long kMaxImagePixels = 64LL * 1024 * 1024;
+inline constexpr long long kMaxImagePixels = 16LL * 1024 * 1024;
 
 enum class Format { Unknown, PNG, JPEG };
 Format sniff(std::string_view bytes);

@@ -98,6 +98,8 @@ TEST(ImagegenTest, BundleImagesAreWrittenAndLoadWithTheirSizes) {
                         Case{"slider_left.png", {21, 9}}, Case{"slider_right.png", {21, 9}},
                         Case{"slider_new.png", {28, 28}}, Case{"bookmarklistbtn_bg.png", {21, 31}},
                         Case{"dottedbg.png", {4, 1}}, Case{"tips_reader.png", {320, 480}},
+                        Case{"buttonbgxxx.png", {60, 30}}, Case{"bookshelf04.png", {128, 128}},
+                        Case{"placeholder.jpg", {120, 160}}, Case{"arrowtitle.png", {16, 16}},
                         Case{"tips_reader_pad.png", {768, 1024}}}) {
     SCOPED_TRACE(c.name);
     const Image image = Image::fromFile(folder.path() / "images" / c.name);

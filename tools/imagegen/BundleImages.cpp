@@ -1,15 +1,19 @@
 #include "tools/imagegen/BundleImages.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/graphics/Context.h"
 #include "platform/graphics/Image.h"
+#include "tools/imagegen/BarImages.h"
 #include "tools/imagegen/Chrome.h"
 #include "tools/imagegen/Cover.h"
 #include "tools/imagegen/Lettering.h"
+#include "tools/imagegen/ListImages.h"
 #include "tools/imagegen/PaperTextures.h"
+#include "tools/imagegen/ShelfImages.h"
 #include "tools/imagegen/TipsImage.h"
 
 namespace imagegen {
@@ -33,7 +37,89 @@ bool makeReadable(const std::filesystem::path& path) {
 }
 
 bool writeBundleFile(const Image& image, const std::filesystem::path& path) {
-  return image.writePNG(path) && makeReadable(path);
+  const bool jpeg = path.extension() == ".jpg";
+  return (jpeg ? image.writeJPEG(path, 90) : image.writePNG(path)) && makeReadable(path);
+}
+
+Image stretchedFromMiddle(const graphics::Bitmap& bitmap) {
+  const Image image = imageOf(bitmap);
+  return image.stretchable(int(image.size().width) / 2, int(image.size().height) / 2);
+}
+
+void drawBarButton(Context& context, const Image& background, const Rect& frame, const char* title) {
+  context.drawImage(background, frame);
+  drawCentredText(context.cairo(), title, frame, {.pixelSize = 12, .bold = true, .color = Color::white()});
+}
+
+void drawNavigationBar(Context& context, int scale, const char* title) {
+  context.drawTiledImage(imageOf(drawNavigationBarBackground(scale)), {0, 0, 320, 44});
+  const Image button = stretchedFromMiddle(drawBarButtonBackground(scale));
+  drawBarButton(context, button, {8, 7, 40, 30}, "编辑");
+  drawBarButton(context, button, {272, 7, 40, 30}, "搜索");
+  drawCentredText(context.cairo(), title, {100, 0, 120, 44}, {.pixelSize = 17, .bold = true, .color = Color::white()});
+}
+
+void drawTabBar(Context& context, int scale, double y) {
+  context.drawTiledImage(imageOf(drawTabBarBackground(scale)), {0, y, 320, 49});
+  context.drawImage(imageOf(drawTabSelectionIndicator(scale)), graphics::Point{0, y});
+  const char* tabs[] = {"书架", "最新", "专题", "标签", "搜索"};
+  for (int i = 0; i < 5; ++i) {
+    drawCentredText(context.cairo(), tabs[i], {i * 64.0, y + 25, 64, 20},
+                    {.pixelSize = 10, .color = Color::white().withAlpha(i == 0 ? 1 : 0.6)});
+  }
+}
+
+void drawShelfMock(Context& context, graphics::Point origin, int scale) {
+  context.save();
+  context.translate(origin.x, origin.y);
+  context.clipToRect({0, 0, 320, 480});
+  context.drawTiledImage(imageOf(drawShelfWall(scale)), {0, 44, 320, 436});
+  drawNavigationBar(context, scale, "全部");
+  context.drawImage(imageOf(drawTitleArrow(scale)), graphics::Point{200, 14});
+  const Image plank = imageOf(drawShelfPlank(scale));
+  const char* titles[] = {"青石渡", "檐下燕", "", "山河故人长相忆", "Journey 2", "斗破苍穹"};
+  for (int i = 0; i < 6; ++i) {
+    const double x = 2.5 + (i % 3) * 105.0, y = 50 + (i / 3) * 139.0;
+    context.drawImage(plank, Rect{x, y + 110, 105, 24});
+    const Image cover = *titles[i] ? imageOf(drawBookCover(titles[i])) : imageOf(drawCoverPlaceholder(scale));
+    context.drawImage(cover, Rect{x + 18, y + 20, 69, 92});
+    if (i == 0) context.drawImage(imageOf(drawLastReadMark(scale)), graphics::Point{x + 70, y + 18});
+    context.drawImage(imageOf(drawSelectionMark(i == 1, scale)), graphics::Point{x + 72, y + 95});
+  }
+  drawTabBar(context, scale, 431);
+  context.restore();
+}
+
+void drawListMock(Context& context, graphics::Point origin, int scale) {
+  context.save();
+  context.translate(origin.x, origin.y);
+  context.clipToRect({0, 0, 320, 480});
+  context.fillRect({0, 0, 320, 480}, Color::white());
+  drawNavigationBar(context, scale, "最新");
+  const Image rowBackground = imageOf(drawAlternateRowBackground(scale));
+  const Image read = stretchedFromMiddle(drawReadButtonBackground(scale));
+  const Image download = stretchedFromMiddle(drawDownloadButtonBackground(scale));
+  const Image placeholder = imageOf(drawCoverPlaceholder(scale));
+  const Lettering title{.pixelSize = 15, .color = Color::black()};
+  const Lettering button{.pixelSize = 12, .color = Color::darkGray()};
+  for (int i = 0; i < 4; ++i) {
+    const double y = 44 + i * 80.0;
+    if (i % 2) context.drawImage(rowBackground, Rect{0, y, 320, 80});
+    context.drawImage(placeholder, Rect{10, y + 10, 45, 60});
+    drawCentredText(context.cairo(), "书名 " + std::to_string(i + 1), {65, y + 10, 120, 24}, title);
+    context.drawImage(i % 2 ? read : download, Rect{245, y + 25, 60, 30});
+    drawCentredText(context.cairo(), i % 2 ? "阅 读" : "下 载", {245, y + 25, 60, 30}, button);
+  }
+  const Image tag = stretchedFromMiddle(drawTagButtonBackground(scale));
+  const char* tags[] = {"武侠", "都市", "言情"};
+  for (int i = 0; i < 3; ++i) {
+    context.drawImage(tag, Rect{15 + i * 70.0, 372, 60, 30});
+    drawCentredText(context.cairo(), tags[i], {15 + i * 70.0, 372, 60, 30}, button);
+  }
+  context.drawImage(imageOf(drawAddCategoryIcon(scale)), graphics::Point{230, 375});
+  context.drawImage(imageOf(drawBackButtonBackground(scale)), graphics::Point{260, 372});
+  drawTabBar(context, scale, 431);
+  context.restore();
 }
 
 }  // namespace
@@ -52,6 +138,24 @@ const std::vector<BundleImage>& bundleImages() {
     list.push_back({"dottedbg.png", drawDottedSeparator});
     list.push_back({"tips_reader.png", [](int scale) { return drawReaderTips(false, scale); }});
     list.push_back({"tips_reader_pad.png", [](int scale) { return drawReaderTips(true, scale); }});
+    // The catalogue's and the shelf's.
+    list.push_back({"navbg06.png", drawNavigationBarBackground});
+    list.push_back({"tabbar_bg.png", drawTabBarBackground});
+    list.push_back({"tabar_bgselected.png", drawTabSelectionIndicator});
+    list.push_back({"buttonbgxxx.png", drawBarButtonBackground});
+    list.push_back({"navbackbgxxx.png", drawBackButtonBackground});
+    list.push_back({"cellbg.png", drawAlternateRowBackground});
+    list.push_back({"readbtn_bg.png", drawReadButtonBackground});
+    list.push_back({"downloadbtn_bg.png", drawDownloadButtonBackground});
+    list.push_back({"tagbtn_bg.png", drawTagButtonBackground});
+    list.push_back({"placeholder.jpg", drawCoverPlaceholder});
+    list.push_back({"addcat.png", drawAddCategoryIcon});
+    list.push_back({"bookshelf04.png", drawShelfWall});
+    list.push_back({"bookshadow02.png", drawShelfPlank});
+    list.push_back({"last_read.png", drawLastReadMark});
+    list.push_back({"book_select.png", [](int scale) { return drawSelectionMark(false, scale); }});
+    list.push_back({"book_selected.png", [](int scale) { return drawSelectionMark(true, scale); }});
+    list.push_back({"arrowtitle.png", drawTitleArrow});
     return list;
   }();
   return all;
@@ -94,7 +198,7 @@ bool writeBundleCovers(const std::filesystem::path& books, const std::filesystem
 graphics::Bitmap drawContactSheet(int scale) {
   constexpr double cell = 220, gap = 16, labelHeight = 24;
   const double width = std::max(gap + 4 * (cell + gap), gap * 3 + 320 + 3 * (kCoverWidth * 0.9 + gap));
-  const double height = gap + 2 * (cell * 0.75 + labelHeight + gap) + 130 + 500 + gap;
+  const double height = gap + 2 * (cell * 0.75 + labelHeight + gap) + 130 + 500 + gap + 480 + gap;
   graphics::Bitmap sheet(graphics::Size{width, height}, scale);
   Context context(sheet);
   context.fillRect({0, 0, width, height}, Color::grey(0.5));
@@ -139,6 +243,11 @@ graphics::Bitmap drawContactSheet(int scale) {
     context.drawImage(imageOf(drawBookCover(titles[i])),
                       Rect{gap * 2 + 320 + i * (kCoverWidth * 0.9 + gap), y, kCoverWidth * 0.9, kCoverHeight * 0.9});
   }
+  y += 480 + gap;
+
+  // The shelf and a catalogue list as a phone shows them.
+  drawShelfMock(context, {gap, y}, scale);
+  drawListMock(context, {gap * 2 + 320, y}, scale);
   return sheet;
 }
 

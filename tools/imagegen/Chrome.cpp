@@ -5,6 +5,7 @@
 #include "platform/graphics/Context.h"
 #include "tools/imagegen/Noise.h"
 #include "tools/imagegen/PixelTile.h"
+#include "tools/imagegen/Shapes.h"
 
 namespace imagegen {
 namespace {
@@ -35,15 +36,6 @@ void addCapsulePath(cairo_t* cr, double x, double y, double width, double height
   cairo_new_sub_path(cr);
   cairo_arc(cr, x + width - r, y + r, r, -M_PI / 2, M_PI / 2);
   cairo_arc(cr, x + r, y + r, r, M_PI / 2, 3 * M_PI / 2);
-  cairo_close_path(cr);
-}
-
-void addRoundedRectPath(cairo_t* cr, const graphics::Rect& r, double radius) {
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, r.maxX() - radius, r.minY() + radius, radius, -M_PI / 2, 0);
-  cairo_arc(cr, r.maxX() - radius, r.maxY() - radius, radius, 0, M_PI / 2);
-  cairo_arc(cr, r.minX() + radius, r.maxY() - radius, radius, M_PI / 2, M_PI);
-  cairo_arc(cr, r.minX() + radius, r.minY() + radius, radius, M_PI, 3 * M_PI / 2);
   cairo_close_path(cr);
 }
 
@@ -111,23 +103,11 @@ Bitmap drawSliderThumb(int scale) {
 }
 
 Bitmap drawListButtonBackground(int scale) {
-  constexpr double width = 21, height = 31, radius = 6;
-  Bitmap button(int(width) * scale, int(height) * scale, scale);
+  constexpr int width = 21, height = 31;
+  Bitmap button(width * scale, height * scale, scale);
   Context context(button);
-  cairo_t* cr = context.cairo();
-  const graphics::Rect body{0.5, 0.5, width - 1, height - 2};
-  // A faint shadow one point below, then the body with a soft top-to-bottom fall.
-  context.fillRoundedRect(body.offsetBy(0, 1), radius, Color::black().withAlpha(0.12));
-  addRoundedRectPath(cr, body, radius);
-  cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 0, 0, height);
-  cairo_pattern_add_color_stop_rgb(gradient, 0, 0.99, 0.98, 0.96);
-  cairo_pattern_add_color_stop_rgb(gradient, 1, 0.90, 0.88, 0.84);
-  cairo_set_source(cr, gradient);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(gradient);
-  cairo_set_source_rgba(cr, 0.45, 0.40, 0.34, 0.45);
-  cairo_set_line_width(cr, 1);
-  cairo_stroke(cr);
+  drawButtonBody(context.cairo(), {0, 0, double(width), double(height)},
+                 {rgb255(252, 250, 245), rgb255(230, 224, 214), rgb255(115, 102, 87).withAlpha(0.45)});
   return button;
 }
 

@@ -5,6 +5,7 @@
 
 #include "tools/imagegen/Noise.h"
 #include "tools/imagegen/PixelTile.h"
+#include "tools/imagegen/Wood.h"
 
 namespace imagegen {
 namespace {
@@ -36,16 +37,7 @@ Color paperPixel(Color base, std::uint64_t seed, const PaperGrain& g, const Samp
 }
 
 Color woodPixel(std::uint64_t seed, const Sample& p) {
-  const Color light = rgb255(236, 218, 186), dark = rgb255(214, 186, 142);
-  const double u = p.u, v = p.v;
-  // Rings run along the tile; a slow warp bends them. Six rings per tile keeps
-  // the sine periodic, so the tile's top meets its bottom.
-  const double warp = fractalNoise(seed, u, v, 2, 3, 3);
-  const double ring = 0.5 + 0.5 * std::sin(2 * M_PI * (v * 6 + warp * 1.6));
-  const double streaks = fractalNoise(seed + 1, u, v, 2, 48, 3);
-  const double speckle = latticeValue(seed + 3, p.x, p.y) - 0.5;
-  const double t = 0.5 * std::pow(ring, 3) + 0.45 * streaks;
-  return shadeColor(mixColor(light, dark, t * 0.55), speckle * 0.05);
+  return woodGrain(seed, {rgb255(236, 218, 186), rgb255(214, 186, 142)}, p.u, p.v, p.x, p.y);
 }
 
 Color linenPixel(std::uint64_t seed, const Sample& p) {
