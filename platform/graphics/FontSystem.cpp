@@ -2,7 +2,9 @@
 #include <pango/pangofc-fontmap.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
@@ -45,16 +47,38 @@ PangoFontMap* fontMap() {
   return map;
 }
 
-GObjectPtr<PangoContext> createTextContext() {
+namespace {
+
+GObjectPtr<PangoContext> createContext(cairo_antialias_t antialias, cairo_hint_style_t hintStyle) {
   GObjectPtr<PangoContext> context(pango_font_map_create_context(fontMap()));
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  cairo_font_options_set_hint_style(options, hintStyle);
+  cairo_font_options_set_antialias(options, antialias);
   pango_cairo_context_set_font_options(context.get(), options);
   cairo_font_options_destroy(options);
   pango_context_set_round_glyph_positions(context.get(), FALSE);
   pango_context_set_language(context.get(), pango_language_from_string("zh-cn"));
+  return context;
+}
+
+}  // namespace
+
+GObjectPtr<PangoContext> createTextContext() { return createContext(CAIRO_ANTIALIAS_GRAY, CAIRO_HINT_STYLE_NONE); }
+
+PangoContext* drawingTextContext(cairo_t* cr) {
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_get_font_options(cr, options);
+  cairo_antialias_t antialias = cairo_font_options_get_antialias(options);
+  cairo_hint_style_t hintStyle = cairo_font_options_get_hint_style(options);
+  cairo_font_options_destroy(options);
+  if (antialias == CAIRO_ANTIALIAS_DEFAULT) antialias = CAIRO_ANTIALIAS_GRAY;
+  if (hintStyle == CAIRO_HINT_STYLE_DEFAULT) hintStyle = CAIRO_HINT_STYLE_NONE;
+
+  // Few combinations ever occur; each context lives as long as the process.
+  static std::map<std::pair<cairo_antialias_t, cairo_hint_style_t>, PangoContext*> contexts;
+  PangoContext*& context = contexts[{antialias, hintStyle}];
+  if (!context) context = createContext(antialias, hintStyle).release();
   return context;
 }
 

@@ -43,7 +43,13 @@ PangoFontMap* fontMap();
 // the language for font fallback and glyph forms.
 GObjectPtr<PangoContext> createTextContext();
 
-// One context shared by measuring and drawing.
+// One context shared by measuring.
 PangoContext* sharedTextContext();
+
+// A context for drawing into `cr` that renders glyphs as cr's font options
+// ask (antialiasing, outline hinting: a drawing context's font smoothing
+// switches) while keeping the unhinted metrics of layout, so that glyphs land
+// where the layout put them.
+PangoContext* drawingTextContext(cairo_t* cr);
 
 }  // namespace graphics

@@ -22,7 +22,7 @@ void TextFrame::drawLines(cairo_t* cr, Point origin, double alpha) const {
   // Each line is set on its own: its text is exactly what the framesetter
   // put on that line, so the glyphs are the same, and the frame needs to keep
   // no pango state between layout and drawing.
-  GObjectPtr<PangoLayout> layout(pango_layout_new(sharedTextContext()));
+  GObjectPtr<PangoLayout> layout(pango_layout_new(drawingTextContext(cr)));
   applyTextStyle(layout.get(), style_);
   pango_layout_set_single_paragraph_mode(layout.get(), TRUE);
 

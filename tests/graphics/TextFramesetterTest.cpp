@@ -151,3 +151,37 @@ TEST(TextFramesetterTest, DrawsItsLinesInItsColourInsideItsRectangle) {
   }
   EXPECT_TRUE(sawBlue);
 }
+
+TEST(TextFramesetterTest, DrawingFollowsTheContextsFontSmoothing) {
+  TextFramesetter setter(pageStyle(20, 0, 0), 200);
+  const TextFrame frame = setter.createFrame("永和九年", 100);
+
+  // Counts pixels that are neither paper nor ink, and the ink's columns.
+  struct Ink {
+    int partial = 0, left = 1 << 30, right = -1;
+  };
+  auto draw = [&](bool smooth) {
+    Bitmap bitmap(Size{120, 40}, 1);
+    bitmap.clear(Color::white());
+    {
+      Context context(bitmap);
+      context.setShouldSmoothFonts(smooth);
+      frame.draw(context, Point{10, 5});
+    }
+    Ink ink;
+    for (int y = 0; y < bitmap.pixelHeight(); ++y)
+      for (int x = 0; x < bitmap.pixelWidth(); ++x) {
+        const double level = bitmap.pixelAt(x, y).red;
+        if (level > 0.99) continue;
+        ink.left = std::min(ink.left, x), ink.right = std::max(ink.right, x);
+        if (level > 0.01) ++ink.partial;
+      }
+    return ink;
+  };
+  const Ink smooth = draw(true), sharp = draw(false);
+  EXPECT_GT(smooth.partial, 20);
+  EXPECT_EQ(sharp.partial, 0);
+  // The same glyphs at the same places: only their edges differ.
+  EXPECT_NEAR(sharp.left, smooth.left, 1);
+  EXPECT_NEAR(sharp.right, smooth.right, 1);
+}
