@@ -4,6 +4,7 @@
 
 #include "catalogue/BookFiles.h"
 #include "catalogue/BookUnpacker.h"
+#include "catalogue/CityBook.h"
 #include "catalogue/DownloadQueue.h"
 #include "catalogue/DownloadStore.h"
 #include "components/FetchQueue.h"
@@ -78,8 +79,11 @@ TEST_F(Downloads, AWholeDownloadIsQueuedFetchedFiledAndUnpacked) {
   server.put("hlm.zip", archiveBytes("红楼梦"));
   UserDefaults::standard().set("deletedBooks", foundation::Array{"红楼梦", "西游记"});
   auto cell = row();
+  CityBook book;
+  book.setUrl(url);
+  book.setName("红楼梦");
 
-  queue.download(url, "红楼梦", cell);
+  queue.download(book, cell);
   EXPECT_EQ(cell->started, 1);
   EXPECT_EQ(downloadingQueue(), (foundation::Dictionary{{url, "红楼梦"}}));
   EXPECT_TRUE(UserDefaults::standard().getDate(downloadTimeKey("红楼梦")));
