@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/graphics/Context.h"
+#include "platform/ui/LayerProjection.h"
+#include "platform/ui/TransitionCompositing.h"
 #include "platform/ui/View.h"
 
 namespace ui::compositor {
@@ -29,15 +31,23 @@ double effectiveRadius(const View& view, const Rect& shape) {
   return std::min({view.layer().cornerRadius(), shape.width() / 2, shape.height() / 2});
 }
 
-// Moves user space from the superview's bounds space to the view's own
-// top-left space. A 3D layer transform would join here.
-void applyPlacement(cairo_t* cr, const LayerState& state) {
-  const auto& t = state.transform;
-  cairo_translate(cr, state.center.x, state.center.y);
+void concat(cairo_t* cr, const graphics::AffineTransform& t) {
   cairo_matrix_t matrix;
   cairo_matrix_init(&matrix, t.a, t.b, t.c, t.d, t.tx, t.ty);
   cairo_transform(cr, &matrix);
+}
+
+// Moves user space from the superview's bounds space to the view's own
+// top-left space; false when a 3D placement puts the view behind the viewer.
+bool applyPlacement(cairo_t* cr, const View& view, const LayerState& state) {
+  if (const auto projected = projectedPlacement(view, state)) {
+    if (projected->visible) concat(cr, projected->placement);
+    return projected->visible;
+  }
+  cairo_translate(cr, state.center.x, state.center.y);
+  concat(cr, state.transform);
   cairo_translate(cr, -state.bounds.width() / 2, -state.bounds.height() / 2);
+  return true;
 }
 
 void drawBackground(cairo_t* cr, const LayerState& state, const Rect& shape, double radius) {
@@ -79,7 +89,7 @@ void drawBorder(cairo_t* cr, const View& view, const Rect& shape, double radius)
 }
 
 // Background, drawn content, subviews, border: the layer's own order.
-void drawLayer(graphics::Context& context, const View& view, const LayerState& state) {
+void drawLiveLayer(graphics::Context& context, const View& view, const LayerState& state) {
   cairo_t* cr = context.cairo();
   const Rect shape{0, 0, state.bounds.width(), state.bounds.height()};
   const double radius = effectiveRadius(view, shape);
@@ -98,6 +108,15 @@ void drawLayer(graphics::Context& context, const View& view, const LayerState& s
   drawBorder(cr, view, shape, radius);
 }
 
+// A running transition shows the old rendering with the live one.
+void drawLayer(graphics::Context& context, const View& view, const LayerState& state) {
+  if (const auto& transition = view.layer().presentation().transition) {
+    drawTransition(context, *transition, state.bounds.size, [&] { drawLiveLayer(context, view, state); });
+  } else {
+    drawLiveLayer(context, view, state);
+  }
+}
+
 bool isOutsideClip(graphics::Context& context, const View& view, const Rect& shape) {
   // Subviews may reach beyond an unclipped view, so only a clipped view or a
   // leaf can be skipped by its own rectangle.
@@ -113,8 +132,7 @@ void drawView(graphics::Context& context, const View& view) {
   if (state.alpha <= 0) return;
   cairo_t* cr = context.cairo();
   context.save();
-  applyPlacement(cr, state);
-  if (!isOutsideClip(context, view, {0, 0, state.bounds.width(), state.bounds.height()})) {
+  if (applyPlacement(cr, view, state) && !isOutsideClip(context, view, {0, 0, state.bounds.width(), state.bounds.height()})) {
     const bool group = state.alpha < 1;
     if (group) cairo_push_group(cr);
     drawLayer(context, view, state);

@@ -1,12 +1,21 @@
 #pragma once
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Fill.h"
 #include "platform/graphics/Geometry.h"
+#include "platform/graphics/Transform3D.h"
+#include "platform/ui/LayerAnimation.h"
 
 namespace ui {
+
+class View;
+
+// What view animations can animate.
+enum class AnimatableProperty { center, bounds, transform, alpha, backgroundColor, transform3D };
 
 // The values compositing draws a view with. The model values live on the
 // View; an animation lays presented values over them without touching the
@@ -28,8 +37,13 @@ struct PresentationOverrides {
   std::optional<graphics::AffineTransform> transform;
   std::optional<double> alpha;
   std::optional<graphics::Fill> backgroundColor;
+  std::optional<graphics::Transform3D> transform3D;
+  // A running transition: the old rendering and how far the change has come.
+  std::optional<TransitionPresentation> transition;
 
-  bool isEmpty() const { return !center && !bounds && !transform && !alpha && !backgroundColor; }
+  bool isEmpty() const {
+    return !center && !bounds && !transform && !alpha && !backgroundColor && !transform3D && !transition;
+  }
 };
 
 // What backs a view on screen beyond its geometry: the corner and border of
@@ -46,6 +60,34 @@ class Layer {
   graphics::Color borderColor() const { return borderColor_; }
   void setBorderColor(graphics::Color color) { borderColor_ = color; }
 
+  // The view's alpha, by the layer's name for it.
+  double opacity() const;
+  void setOpacity(double opacity);
+
+  // A 3D transform applied about the centre after the view's own (2D)
+  // transform. Compositing projects the layer's rectangle through it and
+  // through the superview's sublayerTransform. Hit testing and coordinate
+  // conversion see only the 2D transform.
+  const graphics::Transform3D& transform3D() const { return transform3D_; }
+  void setTransform3D(const graphics::Transform3D& transform);
+  graphics::Transform3D presentedTransform3D() const { return presentation_.transform3D.value_or(transform3D_); }
+  // Applied to the subviews about the bounds' centre: where a perspective
+  // (m34) for them all is set.
+  const graphics::Transform3D& sublayerTransform() const { return sublayerTransform_; }
+  void setSublayerTransform(const graphics::Transform3D& transform) { sublayerTransform_ = transform; }
+
+  // Keyed animations. Adding under a key in use replaces that animation; a
+  // transition is kept under "transition" unless given a key. Animations
+  // are removed when they end, those repeating forever never.
+  static constexpr const char* kTransitionKey = "transition";
+  void addAnimation(const BasicAnimation& animation, const std::string& key);
+  void addAnimation(const Transition& transition, const std::string& key = kTransitionKey);
+  void removeAnimationForKey(const std::string& key);
+  void removeAllAnimations();
+  // A basic animation running under the key.
+  std::optional<BasicAnimation> animationForKey(const std::string& key) const;
+  std::vector<std::string> animationKeys() const;
+
   // For animations: set the values to present, clear them when done.
   PresentationOverrides& presentation() { return presentation_; }
   const PresentationOverrides& presentation() const { return presentation_; }
@@ -57,11 +99,14 @@ class Layer {
 
  private:
   friend class View;
+  View* owner_ = nullptr;  // the view this layer is part of
   double cornerRadius_ = 0;
   double borderWidth_ = 0;
   graphics::Color borderColor_ = graphics::Color::black();
   PresentationOverrides presentation_;
   std::optional<graphics::Bitmap> backing_;
+  graphics::Transform3D transform3D_;
+  graphics::Transform3D sublayerTransform_;
 };
 
 }  // namespace ui

@@ -5,6 +5,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Context.h"
+#include "platform/ui/AnimationRecording.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
@@ -14,9 +15,12 @@ using graphics::Point;
 using graphics::Rect;
 using graphics::Size;
 
-View::View() = default;
+View::View() { layer_.owner_ = this; }
 
-View::View(const Rect& frame) { setFrame(frame); }
+View::View(const Rect& frame) {
+  layer_.owner_ = this;
+  setFrame(frame);
+}
 
 View::~View() {
   for (auto& subview : subviews_) subview->superview_ = nullptr;
@@ -30,11 +34,13 @@ Rect View::frame() const {
 }
 
 void View::setFrame(const Rect& frame) {
+  animation::willChange(*this, AnimatableProperty::center);
   center_ = frame.center();
   setBounds({bounds_.origin, frame.size});
 }
 
 void View::setBounds(const Rect& bounds) {
+  animation::willChange(*this, AnimatableProperty::bounds);
   const bool resized = bounds.size != bounds_.size;
   bounds_ = bounds;
   if (resized) boundsSizeChanged();
@@ -45,7 +51,25 @@ void View::boundsSizeChanged() {
   if (contentMode_ == ContentMode::redraw) setNeedsDisplay();
 }
 
-void View::setAlpha(double alpha) { alpha_ = std::clamp(alpha, 0.0, 1.0); }
+void View::setCenter(Point center) {
+  animation::willChange(*this, AnimatableProperty::center);
+  center_ = center;
+}
+
+void View::setTransform(const AffineTransform& transform) {
+  animation::willChange(*this, AnimatableProperty::transform);
+  transform_ = transform;
+}
+
+void View::setAlpha(double alpha) {
+  animation::willChange(*this, AnimatableProperty::alpha);
+  alpha_ = std::clamp(alpha, 0.0, 1.0);
+}
+
+void View::setBackgroundColor(graphics::Fill fill) {
+  animation::willChange(*this, AnimatableProperty::backgroundColor);
+  backgroundColor_ = std::move(fill);
+}
 
 View* View::viewWithTag(int tag) {
   if (tag_ == tag) return this;

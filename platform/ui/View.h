@@ -41,6 +41,8 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   View& operator=(const View&) = delete;
 
   // --- Geometry (model values; animations change only the presentation) ---
+  // Changes of centre, bounds, frame, transform, alpha and background colour
+  // made inside an animation block (ui::animate) are animated.
 
   graphics::Rect frame() const;
   // Sets centre and bounds size; with a non-identity transform, as if the
@@ -49,10 +51,10 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   graphics::Rect bounds() const { return bounds_; }
   void setBounds(const graphics::Rect& bounds);
   graphics::Point center() const { return center_; }
-  void setCenter(graphics::Point center) { center_ = center; }
+  void setCenter(graphics::Point center);
   // Applied about the centre.
   graphics::AffineTransform transform() const { return transform_; }
-  void setTransform(const graphics::AffineTransform& transform) { transform_ = transform; }
+  void setTransform(const graphics::AffineTransform& transform);
 
   // --- Appearance ---
 
@@ -63,7 +65,7 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   void setHidden(bool hidden) { hidden_ = hidden; }
   // A plain colour or an image repeated from the view's top left. Clear by default.
   const graphics::Fill& backgroundColor() const { return backgroundColor_; }
-  void setBackgroundColor(graphics::Fill fill) { backgroundColor_ = std::move(fill); }
+  void setBackgroundColor(graphics::Fill fill);
   // Clips the drawn content and the subviews to the bounds (rounded by the
   // layer's corner radius). The background is always rounded.
   bool clipsToBounds() const { return clipsToBounds_; }

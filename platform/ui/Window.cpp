@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/graphics/Context.h"
+#include "platform/ui/AnimationEngine.h"
 #include "platform/ui/Compositor.h"
 
 namespace ui {
@@ -70,6 +71,8 @@ void Window::displayTree(View& view) {
 graphics::Bitmap Window::render() { return render(scale_); }
 
 graphics::Bitmap Window::render(double scale) {
+  // A frame shows the animated values of the moment it is drawn, not of the last timer beat.
+  if (AnimationEngine::shared().isAnimating()) AnimationEngine::shared().update();
   displayIfNeeded();
   graphics::Bitmap bitmap(bounds().size, scale);
   graphics::Context context(bitmap);
