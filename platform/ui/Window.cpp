@@ -4,6 +4,7 @@
 #include "platform/graphics/Context.h"
 #include "platform/ui/AnimationEngine.h"
 #include "platform/ui/Compositor.h"
+#include "platform/ui/ViewController.h"
 
 namespace ui {
 namespace {
@@ -43,9 +44,26 @@ void Window::setRootView(std::shared_ptr<View> view) {
   insertSubviewAt(rootView_, 0);
 }
 
+void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
+  if (controller == rootViewController_) return;
+  auto old = std::move(rootViewController_);
+  const bool visible = !isHidden();
+  if (old && visible) old->beginAppearanceTransition(false, false);
+  rootViewController_ = std::move(controller);
+  if (rootViewController_ && visible) rootViewController_->beginAppearanceTransition(true, false);
+  setRootView(rootViewController_ ? rootViewController_->view() : nullptr);
+  if (old && visible) old->endAppearanceTransition();
+  if (rootViewController_ && visible) rootViewController_->endAppearanceTransition();
+}
+
 void Window::makeKeyAndVisible() {
   keyWindow_ = true;
+  if (!isHidden()) return;
   setHidden(false);
+  if (rootViewController_) {
+    rootViewController_->beginAppearanceTransition(true, false);
+    rootViewController_->endAppearanceTransition();
+  }
 }
 
 void Window::setScale(double scale) {

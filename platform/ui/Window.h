@@ -9,6 +9,8 @@
 
 namespace ui {
 
+class ViewController;
+
 // The root of a view tree on screen. Its frame is in screen points; its
 // contents are drawn by the display pass and put together by render(). A
 // window starts hidden; the host shows the windows made key and visible.
@@ -21,6 +23,12 @@ class Window : public View {
   // one takes the previous one out and gives the new one the window's bounds.
   const std::shared_ptr<View>& rootView() const { return rootView_; }
   void setRootView(std::shared_ptr<View> view);
+
+  // The screen filling the window: its view becomes the root view. On a
+  // visible window the screen appears at once; otherwise when the window is
+  // made visible.
+  const std::shared_ptr<ViewController>& rootViewController() const { return rootViewController_; }
+  void setRootViewController(std::shared_ptr<ViewController> controller);
 
   void makeKeyAndVisible();
   bool isKeyWindow() const { return keyWindow_; }
@@ -77,6 +85,7 @@ class Window : public View {
   } lastTap_;
 
   std::shared_ptr<View> rootView_;
+  std::shared_ptr<ViewController> rootViewController_;
   bool keyWindow_ = false;
   double scale_ = 2;
 };
