@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/foundation/Paths.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Context.h"
+#include "platform/graphics/Fill.h"
+#include "platform/graphics/Image.h"
+#include "platform/ui/Window.h"
+#include "reader/JJChapter.h"
+#include "reader/JJTextView.h"
+#include "reader/UserProfile.h"
+#include "tests/support/TestEnvironment.h"
+
+using graphics::Rect;
+
+namespace {
+
+struct FakeReader : JJTextViewController {
+  std::unique_ptr<JJChapter> chapter;
+  int told = 0;
+  JJChapter* detailItem() const override { return chapter.get(); }
+  void textViewDidLoaded() override { ++told; }
+};
+
+double luminance(const graphics::Color& c) { return 0.3 * c.red + 0.59 * c.green + 0.11 * c.blue; }
+
+// The darkest pixel of rows [y0, y1) in pixels.
+double darkestInRows(const graphics::Bitmap& b, int y0, int y1) {
+  double darkest = 1;
+  for (int y = y0; y < y1; ++y)
+    for (int x = 0; x < b.pixelWidth(); ++x) darkest = std::min(darkest, luminance(b.pixelAt(x, y)));
+  return darkest;
+}
+
+class JJTextViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UserProfile::resetForLaunch();
+    window->setRootView(root);
+    root->addSubview(page);
+    page->setController(reader);
+  }
+  void TearDown() override { UserProfile::resetForLaunch(); }
+
+  testsupport::TestWorld world;
+  testsupport::ScopedDevice phone{"phone"};
+  std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>(Rect(0, 0, 320, 480));
+  std::shared_ptr<ui::View> root = std::make_shared<ui::View>(Rect(0, 0, 320, 480));
+  std::shared_ptr<JJTextView> page = std::make_shared<JJTextView>(Rect(0, 0, 320, 480));
+  std::shared_ptr<FakeReader> reader = std::make_shared<FakeReader>();
+};
+
+}  // namespace
+
+TEST_F(JJTextViewTest, BuiltInBookPageHasItsPatternAndNoInkAboveTheTextTop) {
+  reader->chapter = std::make_unique<JJChapter>(
+      (foundation::bundleDirectory() / "epubs" / "青石渡" / "chapter01.txt").string());
+  const graphics::Bitmap shot = window->render(2);
+  ASSERT_TRUE(shot.writePNG("reader-page-phone.png"));  // in the build tree, to look at
+  EXPECT_EQ(reader->told, 1);
+  EXPECT_GT(reader->chapter->estimatedPages(), 1u);
+
+  // The background is the first style's paper tile, repeated from the top left.
+  const graphics::Image paper = graphics::Image::named("bg_01.png");
+  ASSERT_FALSE(paper.isEmpty());
+  graphics::Bitmap expected(graphics::Size{32, 32}, 2);
+  {
+    graphics::Context context(expected);
+    context.fillRect(Rect(0, 0, 32, 32), graphics::Fill::pattern(paper));
+  }
+  const graphics::Color tile = expected.pixelAt(3, 3);
+  const graphics::Color drawn = shot.pixelAt(3, 3);
+  EXPECT_NEAR(drawn.red, tile.red, 0.02);
+  EXPECT_NEAR(drawn.green, tile.green, 0.02);
+  EXPECT_NEAR(drawn.blue, tile.blue, 0.02);
+
+  // Text ink: none above y = 30 points (60 pixels), plenty just below it.
+  EXPECT_GT(darkestInRows(shot, 0, 60), 0.6);
+  EXPECT_LT(darkestInRows(shot, 60, 120), 0.3);
+}
+
+TEST_F(JJTextViewTest, WithoutAChapterOnlyTheBackgroundAndNoCall) {
+  const graphics::Bitmap shot = window->render(2);
+  EXPECT_EQ(reader->told, 0);
+  EXPECT_GT(darkestInRows(shot, 0, shot.pixelHeight()), 0.6);
+}
+
+TEST_F(JJTextViewTest, AReaderThatHasGoneIsNeverCalled) {
+  reader.reset();
+  const graphics::Bitmap shot = window->render(2);
+  EXPECT_GT(darkestInRows(shot, 0, shot.pixelHeight()), 0.6);
+}
