@@ -63,7 +63,8 @@ class CatalogueListLoader : public std::enable_shared_from_this<CatalogueListLoa
   std::function<void()> onShowSpinner;
   // Hide the screen's current overlay, animated.
   std::function<void()> onHideOverlay;
-  // Show a short tip as the screen's new current overlay.
+  // Show a short tip (a new tip overlay, hidden after 2.0 s) as the screen's
+  // new current overlay.
   std::function<void(const std::string&)> onShowTip;
   // The new list, in document order: replace the model and reload the table.
   std::function<void(List)> onListArrived;
