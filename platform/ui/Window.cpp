@@ -3,6 +3,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/graphics/Context.h"
 #include "platform/ui/AnimationEngine.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Compositor.h"
 #include "platform/ui/ViewController.h"
 
@@ -58,6 +59,8 @@ void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
 
 void Window::makeKeyAndVisible() {
   keyWindow_ = true;
+  // Windows not held by a shared_ptr (a test's stack window) are not listed.
+  if (auto self = weak_from_this().lock()) Application::shared().windowBecameKey(std::static_pointer_cast<Window>(self));
   if (!isHidden()) return;
   setHidden(false);
   if (rootViewController_) {

@@ -1,0 +1,103 @@
+#include "platform/ui/Application.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/foundation/Log.h"
+#include "platform/ui/Window.h"
+
+extern char** environ;
+
+namespace ui {
+namespace {
+
+std::unique_ptr<Application>& instance() {
+  static std::unique_ptr<Application> app = std::make_unique<Application>();
+  return app;
+}
+
+bool isWebAddress(const std::string& url) {
+  const auto lower = [&](size_t n) {
+    std::string s = url.substr(0, n);
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+  };
+  if (url.find_first_of(std::string("\0\r\n\t ", 5)) != std::string::npos) return false;
+  return (url.size() > 7 && lower(7) == "http://") || (url.size() > 8 && lower(8) == "https://");
+}
+
+// Starts the desktop's opener without a shell, so the address is one argument
+// whatever it holds.
+void openOnDesktop(const std::string& url) {
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    foundation::logInfo("no desktop to open " + url + " in");
+    return;
+  }
+  const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
+    foundation::logWarning("could not start xdg-open for " + url);
+  }
+}
+
+}  // namespace
+
+Application& Application::shared() { return *instance(); }
+
+void Application::reset() { instance() = std::make_unique<Application>(); }
+
+void Application::windowBecameKey(const std::shared_ptr<Window>& window) {
+  if (std::find(windows_.begin(), windows_.end(), window) == windows_.end()) windows_.push_back(window);
+  keyWindow_ = window;
+}
+
+void Application::finishLaunching() {
+  if (state_ != State::notLaunched) return;
+  state_ = State::active;
+  if (delegate_) {
+    delegate_->didFinishLaunching(*this);
+    delegate_->didBecomeActive(*this);
+  }
+}
+
+void Application::enterBackground() {
+  if (state_ != State::active) return;
+  state_ = State::background;
+  if (delegate_) {
+    delegate_->willResignActive(*this);
+    delegate_->didEnterBackground(*this);
+  }
+}
+
+void Application::enterForeground() {
+  if (state_ != State::background) return;
+  state_ = State::active;
+  if (delegate_) {
+    delegate_->willEnterForeground(*this);
+    delegate_->didBecomeActive(*this);
+  }
+}
+
+void Application::terminate() {
+  if (state_ == State::terminated || state_ == State::notLaunched) return;
+  if (state_ == State::active && delegate_) delegate_->willResignActive(*this);
+  state_ = State::terminated;
+  if (delegate_) delegate_->willTerminate(*this);
+}
+
+void Application::setBrightness(double brightness) { brightness_ = std::clamp(brightness, 0.0, 1.0); }
+
+bool Application::openURL(const std::string& url) {
+  if (!isWebAddress(url)) {
+    foundation::logWarning("refused to open an address that is not http or https");
+    return false;
+  }
+  if (urlOpener_) urlOpener_(url);
+  else openOnDesktop(url);
+  return true;
+}
+
+}  // namespace ui
