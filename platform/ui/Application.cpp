@@ -49,8 +49,18 @@ Application& Application::shared() { return *instance(); }
 
 void Application::reset() { instance() = std::make_unique<Application>(); }
 
+std::vector<std::shared_ptr<Window>> Application::windows() const {
+  std::vector<std::shared_ptr<Window>> live;
+  for (const auto& w : windows_) {
+    if (auto window = w.lock()) live.push_back(std::move(window));
+  }
+  return live;
+}
+
 void Application::windowBecameKey(const std::shared_ptr<Window>& window) {
-  if (std::find(windows_.begin(), windows_.end(), window) == windows_.end()) windows_.push_back(window);
+  std::erase_if(windows_, [](const auto& w) { return w.expired(); });
+  const bool known = std::any_of(windows_.begin(), windows_.end(), [&](const auto& w) { return w.lock() == window; });
+  if (!known) windows_.push_back(window);
   keyWindow_ = window;
 }
 

@@ -35,8 +35,9 @@ class Application {
   void setDelegate(std::shared_ptr<ApplicationDelegate> delegate) { delegate_ = std::move(delegate); }
   const std::shared_ptr<ApplicationDelegate>& delegate() const { return delegate_; }
 
-  // In the order they were first shown; the first one is the main window.
-  const std::vector<std::shared_ptr<Window>>& windows() const { return windows_; }
+  // The live windows in the order they were first shown; the first one is the
+  // main window. Held weakly: whoever made a window keeps it.
+  std::vector<std::shared_ptr<Window>> windows() const;
   Window* keyWindow() const { return keyWindow_.lock().get(); }
   // Windows join when made key and visible.
   void windowBecameKey(const std::shared_ptr<Window>& window);
@@ -69,7 +70,7 @@ class Application {
 
  private:
   std::shared_ptr<ApplicationDelegate> delegate_;
-  std::vector<std::shared_ptr<Window>> windows_;
+  std::vector<std::weak_ptr<Window>> windows_;
   std::weak_ptr<Window> keyWindow_;
   State state_ = State::notLaunched;
   StatusBar statusBar_;
