@@ -21,6 +21,9 @@ class CatalogueServer {
   static std::unique_ptr<CatalogueServer> open(const std::filesystem::path& root, std::string& error);
   ~CatalogueServer();
 
+  // The folder the catalogue's base URL names, e.g. "tovrelle".
+  const std::string& basePath() const { return index_.basePath; }
+
   // Binds 127.0.0.1:port (0 picks a free port). The port, or nullopt.
   std::optional<int> bind(int port);
   // Answers requests until stop(); call after bind().

@@ -83,7 +83,8 @@ int serve(const Arguments& arguments) {
   if (!server) return fail(error);
   auto bound = server->bind(*port);
   if (!bound) return fail("cannot listen on 127.0.0.1:" + std::to_string(*port));
-  std::cout << "serving " << arguments.positional[0] << " on http://127.0.0.1:" << *bound << "/" << std::endl;
+  std::cout << "serving " << arguments.positional[0] << " at http://127.0.0.1:" << *bound << "/" << server->basePath()
+            << "/" << std::endl;
   return server->run() ? 0 : fail("the server stopped on an error");
 }
 
