@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Context.h"
@@ -25,7 +26,7 @@ TEST(ContextTest, TranslateScaleAndConcatMoveWhatIsDrawn) {
     context.restore();
     EXPECT_TRUE(context.transform().isIdentity());
 
-    // A quarter turn about the origin, then down by 20: (x, y) -> (-y, x) + (0, ...).
+    // A quarter turn about the origin, then right by 20: (x, y) -> (20 - y, x).
     const AffineTransform turn = AffineTransform::rotation(M_PI / 2).concat(AffineTransform::translation(20, 0));
     context.concat(turn);
     context.fillRect({15, 2, 3, 1}, kBlue);  // x' = 20 - y in 17..18, y' = x in 15..18
@@ -148,4 +149,29 @@ TEST(ContextTest, DegenerateInputsDrawNothingAndBreakNothing) {
   EXPECT_TRUE(empty.isEmpty());
   Context(empty).fillRect({0, 0, 10, 10}, kRed);
   EXPECT_TRUE(sameColor(empty.pixelAt(0, 0), kClear));
+}
+
+TEST(ContextTest, FontSmoothingSwitchesReachCairoAndAreSavedWithState) {
+  Bitmap out(Size{4, 4}, 1);
+  Context context(out);
+  const auto options = [&] {
+    cairo_font_options_t* o = cairo_font_options_create();
+    cairo_get_font_options(context.cairo(), o);
+    const auto result = std::make_pair(cairo_font_options_get_antialias(o), cairo_font_options_get_hint_metrics(o));
+    cairo_font_options_destroy(o);
+    return result;
+  };
+  // Smoothing needs both "allows" and "should"; so does subpixel positioning.
+  EXPECT_EQ(options(), std::make_pair(CAIRO_ANTIALIAS_GRAY, CAIRO_HINT_METRICS_OFF));
+  context.save();
+  context.setShouldSmoothFonts(false);
+  context.setAllowsFontSubpixelPositioning(false);
+  EXPECT_EQ(options(), std::make_pair(CAIRO_ANTIALIAS_NONE, CAIRO_HINT_METRICS_ON));
+  context.setShouldSmoothFonts(true);
+  context.setAllowsFontSmoothing(false);
+  EXPECT_EQ(options().first, CAIRO_ANTIALIAS_NONE);
+  context.restore();
+  EXPECT_EQ(options(), std::make_pair(CAIRO_ANTIALIAS_GRAY, CAIRO_HINT_METRICS_OFF));
+  context.setShouldSubpixelPositionFonts(false);
+  EXPECT_EQ(options().second, CAIRO_HINT_METRICS_ON);
 }
