@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/foundation/Paths.h"
+
+#include "platform/ui/InterfaceFile.h"
+#include "platform/ui/InterfaceRegistry.h"
+#include "platform/ui/ViewController.h"
+#include "tests/support/TestEnvironment.h"
+
+using namespace ui;
+
+namespace {
+
+// A view class of the test's own that takes one action, "tap".
+class Tappable : public View {
+ public:
+  std::function<void(View*)> onTap;
+};
+
+void registerTappable() {
+  auto& r = InterfaceRegistry::shared();
+  if (r.knowsClass("Tappable")) return;
+  r.registerClass("Tappable", "View", [] { return std::make_shared<Tappable>(); });
+  r.setActionBinder("Tappable", [](View& v, const std::string& event, std::function<void(View*)> action,
+                                   InterfaceLoadContext&) {
+    if (event != "tap") return false;
+    static_cast<Tappable&>(v).onTap = std::move(action);
+    return true;
+  });
+}
+
+class Screen : public ViewController {
+ public:
+  Screen() {
+    declareOutlet("panel", [this](std::shared_ptr<View> v) { panel = std::move(v); });
+    declareAction("pressed:", [this](View*) { ++pressed; });
+  }
+  std::shared_ptr<View> panel;
+  int pressed = 0;
+};
+
+const char* kScreen = R"({
+  "view": {
+    "class": "View",
+    "frames": {"phone": [0, 0, 320, 480], "phone568": [0, 0, 320, 568], "tablet": [0, 0, 768, 1024]},
+    "properties": {"backgroundColor": "#102030"},
+    "subviews": [
+      {"class": "View", "frame": [10, 20, 100, 50], "outlet": "panel",
+       "properties": {"alpha": 0.5, "tag": 7, "hidden": true, "cornerRadius": 5, "contentMode": 9},
+       "subviews": [{"class": "Tappable", "frame": [0, 0, 10, 10], "actions": {"tap": "pressed:"}}]}
+    ]
+  }
+})";
+
+}  // namespace
+
+TEST(InterfaceFile, BuildsTheTreeWithFramesPerDevicePropertiesOutletsAndActions) {
+  registerTappable();
+  struct Case {
+    const char* device;
+    graphics::Size size;
+  };
+  for (const Case& c : {Case{"phone", {320, 480}}, Case{"phone568", {320, 568}}, Case{"tablet", {768, 1024}}}) {
+    testsupport::ScopedDevice device(c.device);
+    Screen screen;
+    auto result = loadInterfaceText(kScreen, "ui/Test.json", screen);
+    ASSERT_TRUE(result.error.empty()) << result.error;
+    EXPECT_EQ(result.view->bounds().size, c.size) << c.device;
+    ASSERT_TRUE(screen.panel);
+    EXPECT_EQ(screen.panel->superview(), result.view.get());
+    EXPECT_EQ(screen.panel->frame(), (graphics::Rect(10, 20, 100, 50)));
+    EXPECT_EQ(screen.panel->alpha(), 0.5);
+    EXPECT_EQ(screen.panel->tag(), 7);
+    EXPECT_TRUE(screen.panel->isHidden());
+    EXPECT_EQ(screen.panel->layer().cornerRadius(), 5);
+    EXPECT_EQ(screen.panel->contentMode(), ContentMode::topLeft);
+    EXPECT_EQ(result.view->backgroundColor().color(), graphics::Color::rgb(0x10 / 255.0, 0x20 / 255.0, 0x30 / 255.0));
+    auto* tappable = dynamic_cast<Tappable*>(screen.panel->subviews().at(0).get());
+    ASSERT_TRUE(tappable && tappable->onTap);
+    tappable->onTap(tappable);
+    EXPECT_EQ(screen.pressed, 1);
+  }
+}
+
+TEST(InterfaceFile, EveryUnknownNameIsAnErrorNamingTheFileAndTheName) {
+  registerTappable();
+  struct Case {
+    const char* json;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"view": {"class": "Bogus"}})", "unknown class \"Bogus\""},
+      {R"({"view": {"class": "View", "outlet": "nowhere"}})", "unknown outlet \"nowhere\""},
+      {R"({"view": {"class": "Tappable", "actions": {"tap": "missing:"}}})", "unknown action \"missing:\""},
+      {R"({"view": {"class": "View", "actions": {"tap": "pressed:"}}})", "class View takes no actions"},
+      {R"({"view": {"class": "View", "properties": {"colour": "#fff"}}})", "unknown property \"colour\""},
+      {R"({"view": {"class": "View", "properties": {"alpha": "high"}}})", "alpha is not a number"},
+      {R"({"view": {"class": "View", "frame": [1, 2, 3]}})", "a frame is not"},
+      {R"({"view": {"class": "View", "subviews": [{"class": "Nope"}]}})", "unknown class \"Nope\""},
+      {R"({"view": {"class": "View", "frames": {"tablet": [0, 0, 1, 1]}}})", "no frame for a phone"},
+      {R"({"view": )", "not valid JSON"},
+      {R"({"screen": {}})", "no \"view\""},
+  };
+  testsupport::ScopedDevice device("phone");
+  for (const Case& c : cases) {
+    Screen screen;
+    auto result = loadInterfaceText(c.json, "ui/Broken.json", screen);
+    EXPECT_EQ(result.view, nullptr) << c.json;
+    EXPECT_EQ(result.error.rfind("ui/Broken.json: ", 0), 0u) << result.error;
+    EXPECT_NE(result.error.find(c.message), std::string::npos) << result.error;
+  }
+}
+
+TEST(InterfaceFile, ScreensLoadTheirFileThroughTheInstalledLoader) {
+  testsupport::TestWorld world;
+  testsupport::TempFolder bundle;
+  foundation::setBundleDirectory(bundle.path());
+  std::filesystem::create_directories(bundle.path() / "ui");
+  {
+    std::ofstream(bundle.path() / "ui" / "Panel.json") << kScreen;
+  }
+  registerTappable();
+  installInterfaceLoader();
+  auto screen = std::make_shared<Screen>();
+  auto named = std::make_shared<ViewController>("Panel");
+  // A plain screen declares no outlets: the file's outlet is an error and it gets an empty view.
+  EXPECT_TRUE(named->view());
+  EXPECT_TRUE(named->view()->subviews().empty());
+  EXPECT_NE(loadInterface("Panel", *screen).view, nullptr);
+  EXPECT_NE(loadInterface("../Panel", *screen).error.find("not a valid interface name"), std::string::npos);
+  EXPECT_NE(loadInterface("Missing", *screen).error.find("missing from the bundle"), std::string::npos);
+  foundation::setBundleDirectory({});
+}
