@@ -112,14 +112,19 @@ BookUnpacker& BookUnpacker::shared() {
 }
 
 void BookUnpacker::unzipBooksInCaches(std::function<void()> refresh) {
-  queue_.submit([this, refresh = std::move(refresh)] {
-    unzipBooksInCachesNow([&refresh] {
+  // The run keeps a copy of the limits, so it needs nothing of this object.
+  queue_.submit([limits = limits, refresh = std::move(refresh)] {
+    unzipBooksInCachesWith(limits, [&refresh] {
       if (refresh) foundation::RunLoop::main().post(refresh);
     });
   });
 }
 
 void BookUnpacker::unzipBooksInCachesNow(const std::function<void()>& afterEachArchive) {
+  unzipBooksInCachesWith(limits, afterEachArchive);
+}
+
+void BookUnpacker::unzipBooksInCachesWith(const UnpackLimits& limits, const std::function<void()>& afterEachArchive) {
   const fs::path caches = foundation::cachesDirectory();
   auto names = foundation::listFolder(caches);
   if (!names || names->empty()) return;
@@ -134,13 +139,13 @@ void BookUnpacker::unzipBooksInCachesNow(const std::function<void()>& afterEachA
     const fs::path archive = caches / name;
     if (!isRegularFile(archive)) continue;
     ensureBooksFolder();
-    unpackArchive(archive, title);
+    unpackArchive(archive, title, limits);
     forgetDeletedTitle(title);
     if (afterEachArchive) afterEachArchive();
   }
 }
 
-void BookUnpacker::unpackArchive(const fs::path& archive, const std::string& title) {
+void BookUnpacker::unpackArchive(const fs::path& archive, const std::string& title, const UnpackLimits& limits) {
   const fs::path work = makeWorkFolder(archive.parent_path());
   if (work.empty()) return;
   // Taking the archive into the work folder keeps an archive of the same title

@@ -31,7 +31,8 @@ class BookUnpacker {
   UnpackLimits limits;
 
  private:
-  void unpackArchive(const std::filesystem::path& archive, const std::string& title);
+  static void unzipBooksInCachesWith(const UnpackLimits& limits, const std::function<void()>& afterEachArchive);
+  static void unpackArchive(const std::filesystem::path& archive, const std::string& title, const UnpackLimits& limits);
 
   foundation::SerialQueue queue_;
 };

@@ -52,7 +52,10 @@ class Downloads : public ::testing::Test {
     foundation::setLogSink([this](foundation::LogLevel, std::string_view line) { logged.emplace_back(line); });
     queue.setBadgeObserver(tabBar);
   }
-  void TearDown() override { foundation::setLogSink({}); }
+  void TearDown() override {
+    world.settle();  // unpacking runs still going end before the queue and unpacker go
+    foundation::setLogSink({});
+  }
 
   std::shared_ptr<RecordingObserver> row() { return std::make_shared<RecordingObserver>(); }
   bool bookIsOnDisk(const std::string& title) {
