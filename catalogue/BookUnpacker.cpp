@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "catalogue/BackupExclusion.h"
 #include "catalogue/BookFiles.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Files.h"
@@ -59,14 +58,6 @@ void recoverUnfinishedRuns(const fs::path& caches, const std::vector<std::string
     }
     foundation::removeAll(work);
   }
-}
-
-void ensureBooksFolder() {
-  const fs::path books = booksFolder();
-  if (foundation::isFolder(books)) return;
-  foundation::makeFolders(books);
-  addSkipBackupAttributeToItemAtURL(books);
-  addSkipBackupAttributeToItemAtURL2(books);
 }
 
 fs::path makeWorkFolder(const fs::path& caches) {
@@ -138,7 +129,7 @@ void BookUnpacker::unzipBooksInCachesWith(const UnpackLimits& limits, const std:
     if (title.empty() || !foundation::isSafePathComponent(title)) continue;
     const fs::path archive = caches / name;
     if (!isRegularFile(archive)) continue;
-    ensureBooksFolder();
+    makeBooksFolder();
     unpackArchive(archive, title, limits);
     forgetDeletedTitle(title);
     if (afterEachArchive) afterEachArchive();

@@ -222,3 +222,14 @@ TEST(BackupExclusion, MarksFoldersAndReportsWhatCannotBeMarked) {
   ASSERT_EQ(logged.size(), 1u);
   EXPECT_NE(logged[0].find("Error excluding loose.txt from backup "), std::string::npos) << logged[0];
 }
+
+TEST_F(BookUnpacking, BooksInDocumentsMoveToTheBooksFolderUnlessOneOfTheirNameIsThere) {
+  const fs::path documentsBooks = foundation::documentsDirectory() / "books";
+  ASSERT_TRUE(foundation::writeFileAtomically(documentsBooks / "旧书" / "spine.plist", "old"));
+  ASSERT_TRUE(foundation::writeFileAtomically(documentsBooks / "重名" / "spine.plist", "from documents"));
+  ASSERT_TRUE(foundation::writeFileAtomically(catalogue::bookFolder("重名") / "spine.plist", "unpacked"));
+  catalogue::copyDocumentsToCaches();
+  EXPECT_EQ(foundation::readFile(catalogue::bookFolder("旧书") / "spine.plist"), "old");
+  EXPECT_EQ(foundation::readFile(catalogue::bookFolder("重名") / "spine.plist"), "unpacked");
+  EXPECT_EQ(*foundation::listFolder(documentsBooks), std::vector<std::string>{"重名"});
+}
