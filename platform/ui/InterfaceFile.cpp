@@ -7,6 +7,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 #include "platform/ui/InterfaceRegistry.h"
+#include "platform/ui/ToolkitInterfaceClasses.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 
@@ -108,7 +109,9 @@ std::shared_ptr<View> build(const json& node, InterfaceLoadContext& ctx, int dep
 }  // namespace
 
 InterfaceLoadResult loadInterfaceText(const std::string& text, const std::string& file, ViewController& owner) {
-  InterfaceLoadContext ctx{&owner, file, {}};
+  registerToolkitInterfaceClasses();
+  InterfaceLoadContext ctx{&owner, file, {}, {}};
+  ctx.buildView = [&ctx](const json& node) { return build(node, ctx, 1); };
   const json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded()) return {nullptr, file + ": not valid JSON"};
   if (!doc.is_object() || !doc.contains("view")) return {nullptr, file + ": no \"view\" at the top"};

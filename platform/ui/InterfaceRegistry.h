@@ -23,6 +23,8 @@ struct InterfaceLoadContext {
   ViewController* owner = nullptr;
   std::string file;
   std::string error;  // the first error; loading stops there
+  // Builds a nested view node (a toolbar item's custom view) with its outlets.
+  std::function<std::shared_ptr<View>(const nlohmann::json&)> buildView;
 
   bool fail(const std::string& message) {
     if (error.empty()) error = file + ": " + message;

@@ -5,7 +5,12 @@
 
 #include "platform/foundation/Paths.h"
 
+#include "platform/ui/Button.h"
 #include "platform/ui/InterfaceFile.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Toolbar.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/InterfaceRegistry.h"
 #include "platform/ui/ViewController.h"
 #include "tests/support/TestEnvironment.h"
@@ -133,4 +138,54 @@ TEST(InterfaceFile, ScreensLoadTheirFileThroughTheInstalledLoader) {
   EXPECT_NE(loadInterface("../Panel", *screen).error.find("not a valid interface name"), std::string::npos);
   EXPECT_NE(loadInterface("Missing", *screen).error.find("missing from the bundle"), std::string::npos);
   foundation::setBundleDirectory({});
+}
+
+TEST(InterfaceFile, ToolkitControlsTakeTheirPropertiesAndActions) {
+  testsupport::TestWorld world;
+  struct Reader : ViewController {
+    Reader() {
+      declareOutlet("topLabel", [this](std::shared_ptr<View> v) { topLabel = std::dynamic_pointer_cast<Label>(v); });
+      declareOutlet("slider", [this](std::shared_ptr<View> v) { slider = std::dynamic_pointer_cast<Slider>(v); });
+      declareOutlet("toolBar", [this](std::shared_ptr<View> v) { toolBar = std::dynamic_pointer_cast<Toolbar>(v); });
+      declareOutlet("back", [this](std::shared_ptr<View> v) { back = v; });
+      declareAction("goback:", [this](View* sender) { backSender = sender; ++backs; });
+      declareAction("slid:", [this](View*) { ++slides; });
+    }
+    std::shared_ptr<Label> topLabel;
+    std::shared_ptr<Slider> slider;
+    std::shared_ptr<Toolbar> toolBar;
+    std::shared_ptr<View> back;
+    View* backSender = nullptr;
+    int backs = 0, slides = 0;
+  };
+  auto reader = std::make_shared<Reader>();
+  auto result = loadInterfaceText(R"({"view": {"class": "View", "frame": [0, 0, 320, 480], "subviews": [
+      {"class": "Label", "frame": [0, 0, 320, 20], "outlet": "topLabel",
+       "properties": {"text": "第一章", "font": {"system": 12}, "textAlignment": "center", "textColor": "white"}},
+      {"class": "Slider", "frame": [10, 400, 300, 30], "outlet": "slider",
+       "properties": {"minimumValue": 1, "maximumValue": 10, "value": 3}, "actions": {"valueChanged": "slid:"}},
+      {"class": "Toolbar", "frame": [0, 436, 320, 44], "outlet": "toolBar", "properties": {"items": [
+        {"customView": {"class": "Button", "frame": [0, 0, 40, 30], "outlet": "back",
+                        "properties": {"title": "书架"}, "actions": {"touchUpInside": "goback:"}}},
+        {"flexibleSpace": true},
+        {"title": "目录", "action": "goback:"}]}}]}})",
+                                  "ui/Reader.json", *reader);
+  ASSERT_TRUE(result.error.empty()) << result.error;
+  ASSERT_TRUE(reader->topLabel && reader->slider && reader->toolBar && reader->back);
+  EXPECT_EQ(reader->topLabel->text(), "第一章");
+  EXPECT_EQ(reader->topLabel->textAlignment(), TextAlignment::center);
+  EXPECT_EQ(reader->slider->maximumValue(), 10);
+  EXPECT_EQ(reader->slider->value(), 3);
+  ASSERT_EQ(reader->toolBar->items().size(), 3u);
+  EXPECT_EQ(reader->toolBar->items()[0]->customView(), reader->back);
+
+  auto* button = dynamic_cast<Button*>(reader->back.get());
+  ASSERT_TRUE(button);
+  button->sendActionsForControlEvents(ControlEvent::touchUpInside);
+  EXPECT_EQ(reader->backs, 1);
+  EXPECT_EQ(reader->backSender, reader->back.get());
+  reader->toolBar->items()[2]->sendAction();
+  EXPECT_EQ(reader->backs, 2);
+  reader->slider->sendActionsForControlEvents(ControlEvent::valueChanged);
+  EXPECT_EQ(reader->slides, 1);
 }
