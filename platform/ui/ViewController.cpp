@@ -5,6 +5,7 @@
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
@@ -64,8 +65,8 @@ void ViewController::unloadView() {
 }
 
 void ViewController::setTitle(std::string title) {
-  navigationItem_.title = title;
-  tabBarItem_.title = std::move(title);
+  navigationItem_.setTitle(title);
+  tabBarItem_.setTitle(std::move(title));
 }
 
 // --- Appearance ---
@@ -177,10 +178,20 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> scree
   screen->beginAppearanceTransition(true, animated);
   window->addSubview(screen->view());
   if (!animated) return finishPresentation(screen, std::move(completion));
+  const auto& view = screen->view();
+  const graphics::Rect shown = window->bounds();
+  // The screen comes up from below the window, or fades in over it.
+  if (screen->modalTransition_ == ModalTransition::crossDissolve) view->setAlpha(0);
+  else view->setCenter({shown.midX(), shown.midY() + shown.height()});
   std::weak_ptr<ViewController> weakSelf = shared_from_this();
-  foundation::RunLoop::main().runAfter(kModalDuration, [weakSelf, screen, completion = std::move(completion)] {
-    if (auto self = weakSelf.lock()) self->finishPresentation(screen, completion);
-  });
+  animate(
+      kModalDuration, [&] {
+        view->setAlpha(1);
+        view->setCenter(shown.center());
+      },
+      [weakSelf, screen, completion = std::move(completion)](bool) {
+        if (auto self = weakSelf.lock()) self->finishPresentation(screen, completion);
+      });
 }
 
 void ViewController::finishPresentation(const std::shared_ptr<ViewController>& screen, std::function<void()> completion) {
@@ -205,6 +216,15 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
   presented_->beginAppearanceTransition(false, animated);
   beginAppearanceTransition(true, animated);
   if (!animated) return finishDismissal(std::move(completion));
+  // The reverse of the presentation: down out of the window, or fading out.
+  if (presented_->isViewLoaded()) {
+    const auto& view = presented_->view();
+    const bool fades = presented_->modalTransition_ == ModalTransition::crossDissolve;
+    animate(kModalDuration, [&] {
+      if (fades) view->setAlpha(0);
+      else view->setCenter({view->center().x, view->center().y + view->bounds().height()});
+    });
+  }
   std::weak_ptr<ViewController> weakSelf = shared_from_this();
   foundation::RunLoop::main().runAfter(kModalDuration, [weakSelf, completion = std::move(completion)] {
     if (auto self = weakSelf.lock()) self->finishDismissal(completion);
@@ -214,7 +234,12 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
 void ViewController::finishDismissal(std::function<void()> completion) {
   auto screen = std::move(presented_);
   if (!screen) return;
-  if (screen->view_) screen->view_->removeFromSuperview();
+  if (screen->view_) {
+    screen->view_->removeFromSuperview();
+    // Ready to be presented again as it was.
+    screen->view_->setAlpha(1);
+    if (Window* window = view_ ? view_->window() : nullptr) screen->view_->setFrame(window->bounds());
+  }
   screen->presenting_ = nullptr;
   screen->endAppearanceTransition();
   endAppearanceTransition();

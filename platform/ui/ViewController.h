@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "platform/graphics/Image.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/Responder.h"
+#include "platform/ui/TabBarItem.h"
 #include "platform/ui/View.h"
 
 namespace ui {
@@ -15,24 +17,6 @@ namespace ui {
 class NavigationController;
 class TabBarController;
 class Control;
-
-// What a navigation bar shows for a screen.
-struct NavigationItem {
-  std::string title;
-  std::shared_ptr<View> titleView;
-  std::shared_ptr<View> leftView;   // custom view on the left, in place of the back button
-  std::shared_ptr<View> rightView;  // custom view on the right
-  bool hidesBackButton = false;
-};
-
-// What a tab bar shows for a screen.
-struct TabBarItem {
-  std::string title;
-  graphics::Image image;
-  graphics::Image selectedImage;
-  std::optional<std::string> badgeValue;  // none: no badge
-  int tag = 0;
-};
 
 // One screen: it owns its view, loaded on first use (from the interface file
 // named by nibName() when there is one), and gets the life-cycle calls in
@@ -77,7 +61,7 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
   // Tells the tab bar controller to hide its bar while this screen is pushed.
   bool hidesBottomBarWhenPushed() const { return hidesBottomBarWhenPushed_; }
   void setHidesBottomBarWhenPushed(bool hides) { hidesBottomBarWhenPushed_ = hides; }
-  const std::string& title() const { return navigationItem_.title; }
+  const std::string& title() const { return navigationItem_.title(); }
   void setTitle(std::string title);
 
   // Containment: the screen that holds this one, and the containers above it.
