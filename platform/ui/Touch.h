@@ -49,6 +49,8 @@ class Touch {
   std::weak_ptr<View> view_;
   std::weak_ptr<View> window_;
   std::vector<std::weak_ptr<GestureRecognizer>> recognizers_;
+  bool cancelledForView_ = false;  // a recognizer took it: the view hears no more of it
+  bool heldFromView_ = false;      // held back from the view while a recognizer may still take it
 };
 
 // The touches that changed at one moment, with every other touch on the screen.

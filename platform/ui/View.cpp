@@ -24,6 +24,7 @@ View::View(const Rect& frame) {
 
 View::~View() {
   for (auto& subview : subviews_) subview->superview_ = nullptr;
+  detachGestureRecognizers();
 }
 
 // --- Geometry ---

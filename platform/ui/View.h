@@ -16,6 +16,7 @@ class Context;
 namespace ui {
 
 class Window;
+class GestureRecognizer;
 
 // A rectangle on screen: geometry, appearance, subviews, and optionally its
 // own drawing. Views are held by std::shared_ptr; a superview owns its
@@ -159,6 +160,12 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   // may widen or narrow it.
   virtual bool pointInside(graphics::Point point, const Event* event) const;
 
+  // Recognizers see the touches that begin in this view or its descendants
+  // before the views do (deepest view first). The view keeps them alive.
+  void addGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer);
+  void removeGestureRecognizer(const GestureRecognizer* recognizer);
+  const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return gestureRecognizers_; }
+
   // The screen whose root view this is comes before the superview in the
   // responder chain. Not owned: the screen clears it when it goes.
   void setViewController(Responder* controller) { viewController_ = controller; }
@@ -190,6 +197,7 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   void notifyWillMoveToWindow(Window* newWindow);
   void notifyDidMoveToWindow();
   void boundsSizeChanged();
+  void detachGestureRecognizers();
 
   graphics::Point center_;
   graphics::Rect bounds_;
@@ -206,6 +214,7 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   Responder* viewController_ = nullptr;
   View* superview_ = nullptr;  // cleared by the superview when it lets go or dies
   std::vector<std::shared_ptr<View>> subviews_;
+  std::vector<std::shared_ptr<GestureRecognizer>> gestureRecognizers_;
 
   bool needsDisplay_ = true;
   bool needsLayout_ = true;

@@ -6,6 +6,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Compositor.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/GestureDispatch.h"
 
 namespace ui {
 namespace {

@@ -10,6 +10,7 @@
 namespace ui {
 
 class ViewController;
+class GestureDispatch;
 
 // The root of a view tree on screen. Its frame is in screen points; its
 // contents are drawn by the display pass and put together by render(). A
@@ -61,6 +62,8 @@ class Window : public View {
   virtual void sendEvent(const Event& event);
   // The touches currently on the screen.
   std::size_t activeTouchCount() const { return touches_.size(); }
+  // Where the gesture recognizers of this window's views get their touches.
+  GestureDispatch& gestureDispatch();
 
   // A touch that strays further than this from where it began is no tap.
   static constexpr double kTapSlop = 10;
@@ -72,12 +75,15 @@ class Window : public View {
   const Window* asWindow() const override { return this; }
 
  private:
+  friend class GestureDispatch;
+
   void displayTree(View& view);
 
   void deliver(const Event& event);
   std::shared_ptr<Touch> beginTouch(const TouchSample& sample, double now);
 
   std::map<int, std::shared_ptr<Touch>> touches_;
+  std::unique_ptr<GestureDispatch> gestureDispatch_;
   struct LastTap {
     double time = -1e9;
     graphics::Point location;

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/GestureDispatch.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
@@ -68,14 +69,21 @@ void Window::handleTouchSamples(const std::vector<TouchSample>& samples) {
   }
 }
 
-void Window::sendEvent(const Event& event) { deliver(event); }
+GestureDispatch& Window::gestureDispatch() {
+  if (!gestureDispatch_) gestureDispatch_ = std::make_unique<GestureDispatch>(*this);
+  return *gestureDispatch_;
+}
 
-// Each view gets, in one call per phase, the touches that began in it.
+// Recognizers first, then the views.
+void Window::sendEvent(const Event& event) { gestureDispatch().dispatch(event); }
+
+// Each view gets, in one call per phase, the touches that began in it, less
+// those a gesture recognizer took or holds back.
 void Window::deliver(const Event& event) {
   auto deliverPhase = [&](TouchPhase phase, auto handler) {
     std::vector<std::pair<std::shared_ptr<View>, TouchSet>> byView;
     for (const auto& touch : event.allTouches()) {
-      if (touch->phase() != phase) continue;
+      if (touch->phase() != phase || touch->cancelledForView_ || touch->heldFromView_) continue;
       auto view = touch->viewShared();
       if (!view) continue;
       auto slot = std::find_if(byView.begin(), byView.end(), [&](const auto& e) { return e.first == view; });
