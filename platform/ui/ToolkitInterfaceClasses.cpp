@@ -183,6 +183,7 @@ void registerToolkitInterfaceClasses() {
     registerTextAndImageViews();
     registerControls();
     registerToolbar();
+    registerScrollViewInterfaceClass();
     return true;
   }();
   (void)once;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/InterfaceFile.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SwipeGestureRecognizer.h"
 #include "platform/ui/TouchInjector.h"
+#include "platform/ui/ViewController.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/ui/TouchRecording.h"
 
@@ -388,4 +390,46 @@ TEST(ScrollView, AScrollViewGoneMidSettleIsNeverCalled) {
   p.fingers.drag({300, 200}, {100, 200}, 0.2);
   world.advance(1);
   EXPECT_EQ(p.scroll->contentOffset(), (Point{640, 0}));
+}
+
+namespace {
+
+class PagedScreen : public ViewController, public ScrollViewDelegate {
+ public:
+  PagedScreen() {
+    declareOutlet("scrollView", [this](std::shared_ptr<View> v) { scrollView = std::dynamic_pointer_cast<ScrollView>(v); });
+  }
+  void scrollViewDidEndDecelerating(ScrollView& s) override { restedAt.push_back(s.contentOffset()); }
+  std::shared_ptr<ScrollView> scrollView;
+  std::vector<Point> restedAt;
+};
+
+}  // namespace
+
+TEST(ScrollView, ComesFromInterfaceFilesWithItsScreenAsDelegate) {
+  testsupport::TestWorld world;
+  auto screen = std::make_shared<PagedScreen>();
+  const auto loaded = loadInterfaceText(R"({"view": {"class": "View", "frame": [0, 0, 320, 480], "subviews": [
+      {"class": "ScrollView", "frame": [0, 0, 320, 480], "outlet": "scrollView",
+       "properties": {"pagingEnabled": true, "bounces": false, "showsHorizontalScrollIndicator": false,
+                      "contentSize": [960, 480], "delegate": "owner"}}]}})",
+                                        "Paged", *screen);
+  ASSERT_EQ(loaded.error, "");
+  ASSERT_TRUE(screen->scrollView);
+  EXPECT_TRUE(screen->scrollView->isPagingEnabled());
+  EXPECT_FALSE(screen->scrollView->bounces());
+  EXPECT_FALSE(screen->scrollView->showsHorizontalScrollIndicator());
+  EXPECT_EQ(screen->scrollView->contentSize(), (Size{960, 480}));
+
+  auto window = std::make_shared<Window>(Rect(0, 0, 320, 480));
+  window->setRootView(loaded.view);
+  window->makeKeyAndVisible();
+  TouchInjector(*window).drag({300, 200}, {100, 200}, 0.2);
+  world.advance(1);
+  EXPECT_EQ(screen->restedAt, (std::vector<Point>{{320, 0}}));
+
+  auto plain = std::make_shared<ViewController>();
+  const auto refused = loadInterfaceText(
+      R"({"view": {"class": "ScrollView", "properties": {"delegate": "owner"}}})", "Plain", *plain);
+  EXPECT_NE(refused.error.find("no scroll view delegate"), std::string::npos) << refused.error;
 }
