@@ -28,6 +28,13 @@ class ScrollPanGestureRecognizer : public PanGestureRecognizer {
     PanGestureRecognizer::touchesBegan(touches, event);
     if (owner_ && owner_->isMoving() && state() == GestureState::possible) setState(GestureState::began);
   }
+  // Content that fits leaves nothing to drag: the touch stays the content's.
+  void touchesMoved(const TouchSet& touches, const Event& event) override {
+    if (state() == GestureState::possible && owner_ && !owner_->scrollsHorizontally() && !owner_->scrollsVertically()) {
+      return setState(GestureState::failed);
+    }
+    PanGestureRecognizer::touchesMoved(touches, event);
+  }
 };
 
 ScrollView::ScrollView() : ScrollView(Rect()) {}
@@ -110,6 +117,8 @@ void ScrollView::didAddSubview(View*) { indicators_.keepOnTop(*this); }
 // --- Dragging ---
 
 void ScrollView::panned(PanGestureRecognizer& pan) {
+  // A delegate may let go of this scroll view while it is told.
+  const auto keepAlive = weak_from_this().lock();
   switch (pan.state()) {
     case GestureState::began:
       beginDragging();

@@ -287,15 +287,18 @@ TEST(ScrollView, DirectionalLockKeepsADragOnItsFirstAxis) {
   }
 }
 
-TEST(ScrollView, ScrollingSwitchedOffLeavesTouchesToTheContent) {
+TEST(ScrollView, ScrollingSwitchedOffOrContentThatFitsLeavesTouchesToTheContent) {
   testsupport::TestWorld world;
-  Pager p;
-  p.scroll->setScrollEnabled(false);
-  p.fingers.drag({300, 200}, {100, 200}, 0.2);
-  world.advance(1);
-  EXPECT_EQ(p.scroll->contentOffset(), (Point{320, 0}));
-  EXPECT_EQ(p.log, (std::vector<std::string>{"page1 began", "page1 moved", "page1 ended"}));
-  EXPECT_TRUE(p.delegate->calls.empty());
+  for (bool fits : {false, true}) {
+    Pager p;
+    if (fits) p.scroll->setContentSize({320, 480});
+    else p.scroll->setScrollEnabled(false);
+    p.fingers.drag({300, 200}, {100, 200}, 0.2);
+    world.advance(1);
+    EXPECT_EQ(p.scroll->contentOffset(), (Point{320, 0})) << fits;
+    EXPECT_EQ(p.log, (std::vector<std::string>{"page1 began", "page1 moved", "page1 ended"})) << fits;
+    EXPECT_TRUE(p.delegate->calls.empty()) << fits;
+  }
 }
 
 TEST(ScrollView, AnimatedScrollingArrivesOnTheClock) {
