@@ -117,6 +117,14 @@ void drawLayer(graphics::Context& context, const View& view, const LayerState& s
   }
 }
 
+// Where a view without subviews can draw: its shape, and its content where
+// the content mode places it.
+Rect ownExtent(const View& view, const Rect& shape) {
+  const graphics::Bitmap* backing = view.layer().backing();
+  if (!backing || backing->isEmpty()) return shape;
+  return shape.unionWith(placeContent(view.contentMode(), backing->size(), shape));
+}
+
 bool isOutsideClip(graphics::Context& context, const View& view, const Rect& shape) {
   // Subviews may reach beyond an unclipped view, so only a clipped view or a
   // leaf can be skipped by its own rectangle.
@@ -134,6 +142,11 @@ void drawView(graphics::Context& context, const View& view) {
   context.save();
   if (applyPlacement(cr, view, state) && !isOutsideClip(context, view, {0, 0, state.bounds.width(), state.bounds.height()})) {
     const bool group = state.alpha < 1;
+    if (group && (view.clipsToBounds() || view.subviews().empty())) {
+      // A group surface is as large as the clip: keep it to what the view covers.
+      const Rect shape{0, 0, state.bounds.width(), state.bounds.height()};
+      context.clipToRect(view.clipsToBounds() ? shape : ownExtent(view, shape));
+    }
     if (group) cairo_push_group(cr);
     drawLayer(context, view, state);
     if (group) {

@@ -22,7 +22,8 @@ struct AnimationOptions {
 // transform, alpha, background colour and layer 3D transform. The model
 // values change at once; the presented values move from what was shown to
 // the new values. A change of a property that is animating already
-// interrupts that animation and starts from its presented value. The
+// interrupts that animation at once, a delay notwithstanding, and starts from
+// its presented value, which shows until the delay is over. The
 // completion runs from the run loop once every change has ended, with
 // finished = false when one was interrupted; with nothing to animate (or a
 // duration of 0) it runs at the next turn, with finished = true.

@@ -130,6 +130,19 @@ TEST_F(TransitionTest, ANewTransitionStartsFromWhatShowsNow) {
   EXPECT_TRUE(sameColor(at(window->render(), 45), kGreen));
 }
 
+TEST_F(TransitionTest, AWindowCrossDissolvesToAScreenPresentedOverIt) {
+  auto presentedScreen = addView({0, 0, 320, 480}, kGreen);
+  presentedScreen->removeFromSuperview();
+  window->layer().addAnimation(Transition{TransitionType::fade, TransitionSubtype::fromLeft, 0.3});
+  window->addSubview(presentedScreen);
+  world.advance(0.15);
+  const auto mid = window->render();
+  EXPECT_TRUE(sameColor(at(mid, 50), Color::rgb(0.5, 0.5, 0)));
+  EXPECT_TRUE(sameColor(at(mid, 200), Color::rgb(0.5, 1, 0.5)));
+  world.advance(0.15);
+  EXPECT_TRUE(sameColor(at(window->render(), 50), kGreen));
+}
+
 // --- 3D ---
 
 class Layer3D : public uitest::AnimationFixture {

@@ -187,6 +187,20 @@ TEST_F(ViewAnimation, ADelayShowsTheOldValueUntilTheChangeBegins) {
   EXPECT_EQ(results, std::vector<bool>{true});
 }
 
+TEST_F(ViewAnimation, ADelayedChangeHoldsWhereTheInterruptedOneWas) {
+  auto view = addView({0, 0, 100, 100}, kRed);
+  view->setAlpha(0);
+  std::vector<bool> first;
+  ui::animate(1.0, AnimationOptions{.curve = AnimationCurve::linear}, [&] { view->setAlpha(1); }, recordInto(first));
+  world.advance(0.5);
+  ui::animate(0.5, AnimationOptions{.delay = 0.2, .curve = AnimationCurve::linear}, [&] { view->setAlpha(0); });
+  world.advance(0.1);
+  EXPECT_EQ(first, std::vector<bool>{false});
+  EXPECT_NEAR(presented(*view).alpha, 0.5, 1e-9);
+  world.advance(0.35);
+  EXPECT_NEAR(presented(*view).alpha, 0.25, 1e-9) << "halfway down from 0.5";
+}
+
 TEST_F(ViewAnimation, NothingToAnimateCompletesAtTheNextTurn) {
   auto view = addView({0, 0, 100, 100}, kRed);
   std::vector<bool> results;
