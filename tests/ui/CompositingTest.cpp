@@ -183,6 +183,18 @@ TEST_F(Compositing, DrawnContentFollowsTheContentMode) {
   expectColor(at(135, 35), Color::white(), "not stretched");
 }
 
+TEST_F(Compositing, ATranslucentLeafShowsItsContentBeyondItsBounds) {
+  auto overflowing = std::make_shared<PaintedView>(Rect{0, 0, 40, 40}, kRed);
+  overflowing->setContentMode(ui::ContentMode::center);
+  window->addSubview(overflowing);
+  window->displayIfNeeded();
+  overflowing->setFrame({10, 10, 20, 20});
+  overflowing->setAlpha(0.5);
+  render();
+  expectColor(at(5, 5), Color::rgb(1, 0.5, 0.5), "content placed outside the bounds");
+  expectColor(at(45, 45), Color::white(), "beyond the content");
+}
+
 TEST_F(Compositing, PatternBackgroundsStartAtTheViewsTopLeft) {
   graphics::Bitmap tile(graphics::Size{2, 1}, 2);  // pixel for pixel at the window's scale
   {
