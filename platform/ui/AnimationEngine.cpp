@@ -99,10 +99,6 @@ void AnimationCompletion::animationEnded(bool finished) {
   if (--pending_ <= 0) report();
 }
 
-void AnimationCompletion::finishEmpty() {
-  if (pending_ <= 0) report();
-}
-
 void AnimationCompletion::report() {
   if (reported_) return;
   reported_ = true;

@@ -24,8 +24,6 @@ class AnimationCompletion {
   explicit AnimationCompletion(std::function<void(bool finished)> callback) : callback_(std::move(callback)) {}
   void animationAdded() { ++pending_; }
   void animationEnded(bool finished);
-  // For a group that animated nothing: reports finished at the next turn.
-  void finishEmpty();
 
  private:
   void report();

@@ -56,6 +56,9 @@ void commit(AnimationBlock block) {
   auto completion = std::make_shared<AnimationCompletion>(blockCompletion(block));
   auto& engine = AnimationEngine::shared();
   const double begin = foundation::RunLoop::main().now() + std::max(block.delay, 0.0);
+  // Held while the changes are added, so that one ending at once does not
+  // report the block before the rest have run.
+  completion->animationAdded();
   if (block.duration > 0) {
     for (auto& change : block.changes) {
       const auto view = change.view.lock();
@@ -66,7 +69,7 @@ void commit(AnimationBlock block) {
                                           block.duration, timingFunctionFor(block.curve), completion});
     }
   }
-  completion->finishEmpty();
+  completion->animationEnded(true);
 }
 
 }  // namespace
