@@ -102,12 +102,13 @@ BookUnpacker& BookUnpacker::shared() {
   return *unpacker;
 }
 
-void BookUnpacker::unzipBooksInCaches(std::function<void()> refresh) {
+void BookUnpacker::unzipBooksInCaches(std::function<void()> refresh, std::function<void()> finished) {
   // The run keeps a copy of the limits, so it needs nothing of this object.
-  queue_.submit([limits = limits, refresh = std::move(refresh)] {
+  queue_.submit([limits = limits, refresh = std::move(refresh), finished = std::move(finished)] {
     unzipBooksInCachesWith(limits, [&refresh] {
       if (refresh) foundation::RunLoop::main().post(refresh);
     });
+    if (finished) foundation::RunLoop::main().post(finished);
   });
 }
 

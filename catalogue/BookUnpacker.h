@@ -22,8 +22,9 @@ class BookUnpacker {
   BookUnpacker() = default;
 
   // Queues a run. `refresh` is posted to the main run loop after each archive
-  // the run handled; capture the screen that asked weakly.
-  void unzipBooksInCaches(std::function<void()> refresh = {});
+  // the run handled, `finished` once when the run is over (also when it found
+  // nothing to unpack); capture the screen that asked weakly.
+  void unzipBooksInCaches(std::function<void()> refresh = {}, std::function<void()> finished = {});
 
   // One run on the calling thread; `afterEachArchive` is called on it.
   void unzipBooksInCachesNow(const std::function<void()>& afterEachArchive = {});

@@ -1,0 +1,30 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The shelf's category files under the documents folder: "allcats.plist", the
+// user's category names, and "cat_<name>.plist", the titles filed under one
+// category; both XML property lists whose root is an array of strings.
+namespace shelf {
+
+std::filesystem::path allCategoriesFile();
+
+// "cat_<name>.plist" in the documents folder; nullopt when the name cannot
+// stand in a file name (a "/" in it, control characters, too long), so such a
+// category has no file.
+std::optional<std::filesystem::path> categoryFile(const std::string& name);
+
+// The user's category names; nullopt when the file is missing or unreadable.
+std::optional<std::vector<std::string>> readAllCategories();
+
+// The titles of one category, in file order, duplicates kept; nullopt when the
+// category has no readable file. Entries that are not strings are skipped.
+std::optional<std::vector<std::string>> readCategoryTitles(const std::string& name);
+
+// Replaces a category's file atomically; false when the name has no file or
+// the write failed.
+bool writeCategoryTitles(const std::string& name, const std::vector<std::string>& titles);
+
+}  // namespace shelf
