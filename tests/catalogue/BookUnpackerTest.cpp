@@ -177,13 +177,18 @@ TEST_F(BookUnpacking, QueuedRunsRefreshTheAskingScreenOnTheMainThread) {
   ASSERT_TRUE(writeArchive(caches() / "one.zip", bookFiles("one")));
   ASSERT_TRUE(writeArchive(caches() / "two.zip", bookFiles("two")));
   std::vector<bool> refreshedOnMain;
-  unpacker.unzipBooksInCaches([&] { refreshedOnMain.push_back(foundation::RunLoop::main().isMainThread()); });
-  // A second run queued behind the first finds nothing left to take.
+  std::vector<std::string> events;
+  unpacker.unzipBooksInCaches([&] { refreshedOnMain.push_back(foundation::RunLoop::main().isMainThread()); },
+                              [&] { events.push_back("first finished, refreshes " + std::to_string(refreshedOnMain.size())); });
+  // A second run queued behind the first finds nothing left to take, and still says it is over.
   int secondRefreshes = 0;
-  unpacker.unzipBooksInCaches([&] { ++secondRefreshes; });
+  unpacker.unzipBooksInCaches([&] { ++secondRefreshes; }, [&] {
+    events.push_back(foundation::RunLoop::main().isMainThread() ? "second finished on main" : "second finished elsewhere");
+  });
   world.settle();
   EXPECT_EQ(refreshedOnMain, (std::vector<bool>{true, true}));
   EXPECT_EQ(secondRefreshes, 0);
+  EXPECT_EQ(events, (std::vector<std::string>{"first finished, refreshes 2", "second finished on main"}));
   EXPECT_TRUE(fs::exists(catalogue::bookFolder("one") / "spine.plist"));
   EXPECT_TRUE(fs::exists(catalogue::bookFolder("two") / "spine.plist"));
 }
