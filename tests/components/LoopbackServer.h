@@ -59,6 +59,9 @@ class LoopbackServer {
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
+    // stop() before the accept loop has begun would be lost, leaving the
+    // destructor's join waiting for ever.
+    while (port_ > 0 && !server_.is_running()) std::this_thread::yield();
   }
 
   ~LoopbackServer() {
