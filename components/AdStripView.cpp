@@ -9,6 +9,20 @@ namespace {
 // A calm two-tone banner with the application's own line.
 constexpr const char* kHouseLine = "novelshelf · 书架常新，好书相伴";
 
+class HouseBanner : public ui::View {
+ public:
+  using ui::View::View;
+  void draw(graphics::Context& context, const graphics::Rect& rect) override {
+    context.fillRect(rect, graphics::Color::rgb(0.18, 0.27, 0.31));
+    context.fillRect(graphics::Rect(0, rect.height() - 2, rect.width(), 2), graphics::Color::rgb(0.83, 0.68, 0.42));
+    const double size = foundation::Device::isTablet() ? 26 : 15;
+    graphics::TextStyle style{graphics::Font::systemFont(size), 0, 0, graphics::Color::rgb(0.96, 0.94, 0.88)};
+    graphics::TextFramesetter setter(style, rect.width() - 24);
+    const auto frame = setter.createFrame(kHouseLine, rect.height());
+    frame.draw(context, {12, (rect.height() - style.font.lineHeight()) / 2});
+  }
+};
+
 }  // namespace
 
 AdStripView::AdStripView(std::string applicationKey, int adType, std::weak_ptr<AdStripDelegate> delegate)
@@ -27,26 +41,11 @@ graphics::Size AdStripView::bannerSize() {
 }
 
 void AdStripView::arrive() {
-  hasAd_ = true;
-  setNeedsDisplay();
+  const graphics::Size size = bannerSize();
+  adContent_ = std::make_shared<HouseBanner>(graphics::Rect(0, 0, size.width, size.height));
+  addSubview(adContent_);
   if (auto d = delegate_.lock()) {
     d->adStripDidStartRequest(*this);
-    auto self = std::static_pointer_cast<ui::View>(shared_from_this());
-    // The view that received the advertisement comes sized to it.
-    const graphics::Size size = bannerSize();
-    setBounds({bounds().origin, size});
-    d->adStripDidLoadAd(*self);
+    d->adStripDidLoadAd(*adContent_);
   }
-}
-
-void AdStripView::draw(graphics::Context& context, const graphics::Rect& rect) {
-  if (!hasAd_) return;
-  context.fillRect(rect, graphics::Color::rgb(0.18, 0.27, 0.31));
-  context.fillRect(graphics::Rect(0, rect.height() - 2, rect.width(), 2), graphics::Color::rgb(0.83, 0.68, 0.42));
-  const double size = foundation::Device::isTablet() ? 26 : 15;
-  graphics::TextStyle style{graphics::Font::systemFont(size), 0, 0, graphics::Color::rgb(0.96, 0.94, 0.88)};
-  graphics::TextFramesetter setter(style, rect.width() - 24);
-  const auto frame = setter.createFrame(kHouseLine, rect.height());
-  const double lineHeight = style.font.lineHeight();
-  frame.draw(context, {12, (rect.height() - lineHeight) / 2});
 }

@@ -60,11 +60,11 @@ class AdStripView : public ui::View {
   std::shared_ptr<AdBrowserDelegate> browserDelegate() const { return browserDelegate_.lock(); }
   void setBrowserDelegate(std::weak_ptr<AdBrowserDelegate> delegate) { browserDelegate_ = std::move(delegate); }
 
-  bool hasAd() const { return hasAd_; }
+  bool hasAd() const { return adContent_ != nullptr; }
+  // The view showing the advertisement once it arrived.
+  const std::shared_ptr<ui::View>& adContent() const { return adContent_; }
   // The size of the house banner on this device.
   static graphics::Size bannerSize();
-
-  void draw(graphics::Context& context, const graphics::Rect& rect) override;
 
  private:
   void arrive();
@@ -74,5 +74,5 @@ class AdStripView : public ui::View {
   std::weak_ptr<AdStripDelegate> delegate_;
   std::weak_ptr<AdBrowserDelegate> browserDelegate_;
   std::shared_ptr<foundation::Timer> arrival_;
-  bool hasAd_ = false;
+  std::shared_ptr<ui::View> adContent_;
 };

@@ -1,0 +1,83 @@
+// The toolbar's commands: text size, reading style, bookmarks, and the
+// banner's arrival.
+#include "components/AdStripView.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/Fill.h"
+#include "platform/ui/ViewAnimation.h"
+#include "reader/BookMark.h"
+#include "reader/BookViewController.h"
+#include "reader/MyToolbar.h"
+#include "reader/ReadStyle.h"
+#include "reader/UserProfile.h"
+
+namespace {
+constexpr int32_t kLargestBeforeStep = 36;
+constexpr int32_t kSmallestBeforeStep = 15;
+constexpr double kNightBannerAlpha = 0.4;
+}  // namespace
+
+void BookViewController::increaseFontSize(float) {
+  if (currentTextSize_ > kLargestBeforeStep) return;
+  UserProfile::setUserCurrentTextSize(currentTextSize_ + 2);
+  reloadView();
+}
+
+void BookViewController::decreaseFontSize(float) {
+  if (currentTextSize_ < kSmallestBeforeStep) return;
+  UserProfile::setUserCurrentTextSize(currentTextSize_ - 2);
+  reloadView();
+}
+
+void BookViewController::changeReadingMode() {
+  styleIndex_ = UserProfile::userReadStyleIndex();
+  if (auto banner = adView_.lock()) banner->setAlpha(styleIndex_ == ReadStyle::kNightStyleIndex ? kNightBannerAlpha : 1.0);
+  if (auto window = mWindow_.lock()) {
+    const auto& style = *ReadStyle::getAllStyles()[styleIndex_];
+    window->setBackgroundColor(graphics::Fill::pattern(graphics::Image::named(style.backgroundImg())));
+  }
+  UserProfile::setUserReadStyleIndex(styleIndex_);
+  if (toolBar_) toolBar_->setNeedsDisplay();
+  reloadView();
+}
+
+void BookViewController::addToBookMarkClicked() {
+  if (!ePubContent_ || !detailItem_) return;
+  auto& store = foundation::UserDefaults::standard();
+  const std::string key = "bookmarks_" + ePubContent_->bookName;
+  foundation::Array marks = store.getArray(key).value_or(foundation::Array{});
+  const std::string record = BookmarkRecord{chapterTitle(currentSpineIndex_), currIndex_,
+                                            static_cast<int32_t>(detailItem_->estimatedPages()), currentSpineIndex_,
+                                            currentTextSize_}
+                                 .text();
+  const bool present = std::any_of(marks.begin(), marks.end(), [&](const foundation::Value& v) {
+    return v.asString() && *v.asString() == record;
+  });
+  if (present) {
+    showTips("书签已存在.");
+  } else {
+    marks.push_back(foundation::Value(record));
+    showTips("已加入书签.");
+  }
+  store.set(key, std::move(marks));
+  store.synchronize();
+}
+
+// The settings panel, the chapter list and the other-applications page are
+// screens of their own that this build does not have yet.
+void BookViewController::changeFontSize() { foundation::logInfo("the settings panel is not available yet"); }
+void BookViewController::showChapterIndex() { foundation::logInfo("the chapter list is not available yet"); }
+void BookViewController::openApps() { foundation::logInfo("the other-applications page is not available yet"); }
+
+void BookViewController::adStripDidLoadAd(ui::View& adView) {
+  ui::beginAnimations("AdResize");
+  ui::setAnimationDuration(0.7);
+  if (auto banner = adView_.lock()) {
+    const graphics::Size size = adView.bounds().size;
+    banner->setFrame(graphics::Rect(banner->frame().x(), 50 - size.height, size.width, size.height));
+    styleIndex_ = UserProfile::userReadStyleIndex();
+    banner->setAlpha(styleIndex_ == ReadStyle::kNightStyleIndex ? kNightBannerAlpha : 1.0);
+  }
+  ui::commitAnimations();
+  setControlsHidden(true);
+}

@@ -1,0 +1,167 @@
+// Page turning: swipes of the paging scroll view, the tap zones, the page
+// slider and the moves across chapter ends.
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/foundation/Device.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/LayerAnimation.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/TextView.h"
+#include "reader/BookViewController.h"
+#include "reader/MyToolbar.h"
+#include "reader/ReaderGeometry.h"
+
+using graphics::Rect;
+
+namespace {
+
+struct TapZones {
+  int bottom;  // taps below this y are ignored (as are those above 64)
+  int left;    // x below this turns back
+  int right;   // x above this turns forward
+};
+
+TapZones tapZones() {
+  if (foundation::Device::isTablet()) return {964, 150, 618};
+  if (foundation::Device::isPhone568()) return {500, 100, 220};
+  return {420, 100, 220};
+}
+
+// The digits before the decimal point of a "%f" coordinate.
+int integerPart(const std::string& text) { return static_cast<int>(std::strtol(text.c_str(), nullptr, 10)); }
+
+}  // namespace
+
+void BookViewController::placeInSlot(JJTextView& view, int slot) {
+  const graphics::Size page = readerPageSize();
+  view.setFrame(Rect(slot * page.width, 0, page.width, page.height));
+}
+
+std::vector<JJTextView*> BookViewController::viewsBySlot() const {
+  std::vector<JJTextView*> views = {textView1_.get(), textView2_.get(), textView3_.get()};
+  std::sort(views.begin(), views.end(), [](const JJTextView* a, const JJTextView* b) {
+    return static_cast<long>(a->frame().x()) < static_cast<long>(b->frame().x());
+  });
+  return views;
+}
+
+void BookViewController::forwardMove() {
+  currIndex_ += 1;
+  nextIndex_ = currIndex_ + 1;
+  auto slots = viewsBySlot();
+  placeInSlot(*slots[1], 0);
+  placeInSlot(*slots[2], 1);
+  placeInSlot(*slots[0], 2);
+  loadPageWithId(nextIndex_, viewNumber(slots[0]));
+  detailItem_->setLastReadPage(static_cast<uint32_t>(currIndex_));
+}
+
+void BookViewController::backwardMove() {
+  currIndex_ -= 1;
+  prevIndex_ = currIndex_ == 0 ? static_cast<int32_t>(detailItem_->estimatedPages()) - 1 : currIndex_ - 1;
+  auto slots = viewsBySlot();
+  placeInSlot(*slots[2], 0);
+  placeInSlot(*slots[0], 1);
+  placeInSlot(*slots[1], 2);
+  loadPageWithId(prevIndex_, viewNumber(slots[2]));
+  detailItem_->setLastReadPage(static_cast<uint32_t>(currIndex_));
+}
+
+static bool atChapterEnd(const JJChapter& chapter) {
+  return static_cast<int64_t>(chapter.lastReadPage()) >= static_cast<int64_t>(chapter.estimatedPages()) - 1;
+}
+
+void BookViewController::scrollViewDidEndDecelerating(ui::ScrollView&) {
+  setControlsHidden(true);
+  if (!scrollView_ || !detailItem_) return;
+  const double offset = scrollView_->contentOffset().x;
+  const double width = scrollView_->bounds().width();
+  if (offset > width) {
+    if (atChapterEnd(*detailItem_)) gotoNextSpine();
+    else forwardMove();
+  } else if (offset < width) {
+    if (currIndex_ == 0) gotoPrevSpine();
+    else backwardMove();
+  } else {
+    detailItem_->setLastReadPage(static_cast<uint32_t>(currIndex_));
+  }
+  const graphics::Size page = readerPageSize();
+  scrollView_->scrollRectToVisible(Rect(page.width, 0, page.width, page.height), false);
+}
+
+void BookViewController::userDidTapView(const std::vector<std::string>& tapPoint) {
+  if (tapPoint.size() != 2) return;
+  if (tipImageView_ && tipImageView_->alpha() != 0) {
+    tipImageView_->setAlpha(0);
+    foundation::UserDefaults::standard().set("hasShownTipsImage", "1");
+    foundation::UserDefaults::standard().synchronize();
+  }
+  const int x = integerPart(tapPoint[0]);
+  const int y = integerPart(tapPoint[1]);
+  const TapZones zones = tapZones();
+  if (y < 64 || y > zones.bottom) return;
+  if (x < zones.left) gotoPrevPage();
+  else if (x > zones.right) gotoNextPage();
+  else setControlsHidden(!toolBar_ || toolBar_->alpha() != 0);
+}
+
+void BookViewController::addPageTurnTransition(bool forward) {
+  auto* nav = navigationController();
+  if (!nav) return;
+  ui::Transition transition;
+  transition.type = ui::TransitionType::reveal;
+  transition.subtype = forward ? ui::TransitionSubtype::fromRight : ui::TransitionSubtype::fromLeft;
+  transition.duration = 0.2;
+  transition.timingFunction = ui::TimingFunction::easeIn();
+  nav->view()->layer().addAnimation(transition);
+}
+
+void BookViewController::gotoNextPage() {
+  addPageTurnTransition(true);
+  if (!detailItem_) return;
+  if (atChapterEnd(*detailItem_)) return gotoNextSpine();
+  forwardMove();
+  setControlsHidden(true);
+}
+
+void BookViewController::gotoPrevPage() {
+  addPageTurnTransition(false);
+  if (!detailItem_) return;
+  if (currIndex_ == 0) return gotoPrevSpine();
+  backwardMove();
+  setControlsHidden(true);
+}
+
+void BookViewController::gotoNextSpine() {
+  if (currentSpineIndex_ + 1 >= chapterCount()) return showTips("下面没有啦 :)");
+  currentSpineIndex_ += 1;
+  currIndex_ = 0;
+  reloadView();
+}
+
+void BookViewController::gotoPrevSpine() {
+  if (currentSpineIndex_ <= 0) return showTips("前面没有啦 :)");
+  currentSpineIndex_ -= 1;
+  currIndex_ = static_cast<int32_t>(JJChapter::kLastPage);
+  reloadView();
+}
+
+void BookViewController::sliderValueChangedAction(ui::Control& sender) {
+  auto& slider = static_cast<ui::Slider&>(sender);
+  currIndex_ = static_cast<int32_t>(slider.value() - 1);  // toward zero: 9.99 is page index 8
+  sliderValueChanged_ = true;
+  const uint32_t pages = detailItem_ ? detailItem_->estimatedPages() : 0;
+  if (tipText_) tipText_->setText(foundation::format("%d/%d", currIndex_ + 1, pages));
+}
+
+void BookViewController::sliderTouchDownAction(ui::Control&) {}
+
+void BookViewController::sliderTouchUpInsideAction(ui::Control&) {
+  if (!sliderValueChanged_) return;
+  setControlsHidden(true);
+  reloadView();
+}

@@ -1,0 +1,14 @@
+#include "reader/ReaderInterfaceClasses.h"
+
+#include "platform/ui/InterfaceRegistry.h"
+#include "platform/ui/ToolkitInterfaceClasses.h"
+#include "reader/MyToolbar.h"
+
+void registerReaderInterfaceClasses() {
+  static const bool once = [] {
+    ui::registerToolkitInterfaceClasses();
+    ui::InterfaceRegistry::shared().registerClass("MyToolbar", "Toolbar", [] { return std::make_shared<MyToolbar>(); });
+    return true;
+  }();
+  (void)once;
+}

@@ -1,0 +1,97 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/InterfaceFile.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TouchInjector.h"
+#include "reader/BookViewController.h"
+#include "reader/ReaderGeometry.h"
+#include "reader/ReaderInterfaceClasses.h"
+#include "reader/UserProfile.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace testsupport {
+
+// The built-in book's hand-over record, as the shelf fills it.
+inline std::shared_ptr<EpubContent> builtInBook(const std::string& title = "青石渡") {
+  auto content = std::make_shared<EpubContent>();
+  const auto folder = foundation::bundleDirectory() / "epubs" / title;
+  auto strings = [](const std::filesystem::path& file) {
+    std::vector<std::string> out;
+    if (auto list = foundation::readPropertyListFile(file); list && list->asArray()) {
+      for (const auto& v : *list->asArray()) out.push_back(v.asString() ? *v.asString() : "");
+    }
+    return out;
+  };
+  content->set_spine(strings(folder / "spine.plist"));
+  content->set_spineTitle(strings(folder / "spineTitle.plist"));
+  content->setBookName(title);
+  content->setPrePath(folder.string());
+  return content;
+}
+
+// A reader over a book, pushed on a navigation controller in a tap-forwarding
+// window, driven by touches on the manual clock.
+class ReaderBench {
+ public:
+  explicit ReaderBench(TestWorld& world, std::shared_ptr<EpubContent> book = builtInBook()) : world_(world) {
+    ui::Application::reset();
+    UserProfile::resetForLaunch();
+    registerReaderInterfaceClasses();
+    ui::installInterfaceLoader();
+    const graphics::Size size = readerPageSize();
+    window = std::make_shared<TapDetectingWindow>(graphics::Rect(0, 0, size.width, size.height));
+    window->makeKeyAndVisible();
+    nav = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
+    window->setRootViewController(nav);
+    reader = std::make_shared<BookViewController>(foundation::Device::isPhone568() ? "BookViewController2"
+                                                                                   : "BookViewController");
+    reader->setEPubContent(std::move(book));
+    UserProfile::setShouldReload(true);
+    nav->pushViewController(reader, false);
+    touches = std::make_unique<ui::TouchInjector>(*window);
+    draw();
+  }
+  ~ReaderBench() {
+    ui::Application::reset();
+    UserProfile::resetForLaunch();
+  }
+
+  // The display pass: page views draw, and each draw updates the labels.
+  void draw() { window->displayIfNeeded(); }
+  void tap(double x, double y) {
+    touches->tap({x, y});
+    settle();
+  }
+  void drag(double x1, double x2, double seconds = 0.25) {
+    touches->drag({x1, 200}, {x2, 200}, seconds);
+    settle();
+  }
+  // Lets animations, tips and the scroll view finish, then draws.
+  void settle(double seconds = 2) {
+    world_.advance(seconds);
+    draw();
+  }
+  // The page index each slot's view shows, left to right.
+  std::vector<uint32_t> slots() const {
+    std::vector<const JJTextView*> views = {reader->textView1().get(), reader->textView2().get(),
+                                            reader->textView3().get()};
+    std::sort(views.begin(), views.end(), [](auto* a, auto* b) { return a->frame().x() < b->frame().x(); });
+    return {views[0]->curPageIndex(), views[1]->curPageIndex(), views[2]->curPageIndex()};
+  }
+  uint32_t pages() const { return reader->detailItem()->estimatedPages(); }
+
+  std::shared_ptr<TapDetectingWindow> window;
+  std::shared_ptr<ui::NavigationController> nav;
+  std::shared_ptr<BookViewController> reader;
+  std::unique_ptr<ui::TouchInjector> touches;
+
+ private:
+  TestWorld& world_;
+};
+
+}  // namespace testsupport
