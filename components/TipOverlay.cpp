@@ -24,6 +24,13 @@ std::shared_ptr<TipOverlay> TipOverlay::over(const std::shared_ptr<ui::View>& vi
   return overlay;
 }
 
+std::shared_ptr<TipOverlay> TipOverlay::showSpinnerOn(const std::shared_ptr<ui::View>& view, bool animated) {
+  auto overlay = over(view);
+  overlay->setMode(Mode::indeterminate);
+  overlay->show(animated);
+  return overlay;
+}
+
 TipOverlay::TipOverlay() {
   setBackgroundColor(graphics::Color::clear());
   setAlpha(0);
@@ -101,6 +108,7 @@ void TipOverlay::layoutSubviews() {
 
 void TipOverlay::show(bool animated) {
   showing_ = true;
+  if (mode_ == Mode::indeterminate) spinner_->startAnimating();
   layoutSubviews();
   if (!animated) {
     setAlpha(1);
@@ -133,6 +141,8 @@ void TipOverlay::hideAfterDelay(double seconds) {
 
 void TipOverlay::finishHiding() {
   auto keep = shared_from_this();
+  // A hidden overlay may be kept (as the last one shown): its spinner rests.
+  spinner_->stopAnimating();
   removeFromSuperview();
   if (auto d = delegate_.lock()) d->tipOverlayWasHidden(*this);
 }

@@ -28,6 +28,8 @@ class TipOverlay : public ui::View {
 
   // Made over `view`, covering its bounds (not yet shown; call show()).
   static std::shared_ptr<TipOverlay> over(const std::shared_ptr<ui::View>& view);
+  // A spinner without text over `view`, shown at once.
+  static std::shared_ptr<TipOverlay> showSpinnerOn(const std::shared_ptr<ui::View>& view, bool animated);
   TipOverlay();
   ~TipOverlay() override;
 

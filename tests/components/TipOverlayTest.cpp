@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "components/TipOverlay.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TestEnvironment.h"
@@ -70,6 +71,20 @@ TEST(TipOverlay, AnOverlayGoneBeforeItsDelayIsNotTouched) {
   world.advance(2);
   EXPECT_TRUE(gone.expired());
   EXPECT_EQ(watcher->hidden, 0);
+}
+
+TEST(TipOverlay, SpinnerTurnsWhileShownAndRestsOnceHidden) {
+  testsupport::TestWorld world;
+  auto screen = std::make_shared<ui::View>(graphics::Rect(0, 0, 320, 480));
+  auto spinner = TipOverlay::showSpinnerOn(screen, true);
+  EXPECT_EQ(spinner->superview(), screen.get());
+  EXPECT_EQ(spinner->mode(), TipOverlay::Mode::indeterminate);
+  EXPECT_TRUE(spinner->isShowing());
+  EXPECT_TRUE(spinner->labelText().empty());
+  spinner->hide(false);
+  EXPECT_EQ(spinner->superview(), nullptr);
+  world.advance(1);  // the fade-in ends
+  EXPECT_FALSE(foundation::RunLoop::main().nextFireDate().has_value()) << "no timer left running for it";
 }
 
 TEST(TipOverlay, LooksCalmOverAPage) {
