@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/InterfaceFile.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SwipeGestureRecognizer.h"
@@ -435,4 +436,36 @@ TEST(ScrollView, ComesFromInterfaceFilesWithItsScreenAsDelegate) {
   const auto refused = loadInterfaceText(
       R"({"view": {"class": "ScrollView", "properties": {"delegate": "owner"}}})", "Plain", *plain);
   EXPECT_NE(refused.error.find("no scroll view delegate"), std::string::npos) << refused.error;
+}
+
+TEST(ScrollView, ALongPressOnTheContentAndADragExcludeEachOther) {
+  testsupport::TestWorld world;
+  Pager p;
+  std::vector<std::string> presses;
+  auto press = std::make_shared<LongPressGestureRecognizer>([&](GestureRecognizer& g) {
+    presses.push_back(g.state() == GestureState::began ? "began" : g.state() == GestureState::changed ? "changed" : "other");
+  });
+  p.scroll->addGestureRecognizer(press);
+
+  // Held still: the press begins, and moving afterwards does not scroll.
+  p.fingers.down({100, 200});
+  world.advance(0.6);
+  p.fingers.moveTo({60, 200});
+  p.fingers.up({60, 200});
+  world.advance(1);
+  EXPECT_EQ(presses, (std::vector<std::string>{"began", "changed", "other"}));
+  EXPECT_EQ(p.scroll->contentOffset(), (Point{320, 0}));
+  EXPECT_TRUE(p.delegate->calls.empty());
+
+  // Moved first: the drag scrolls and the press never begins.
+  presses.clear();
+  p.fingers.down({300, 200});
+  world.advance(0.1);
+  p.fingers.moveTo({250, 200});
+  world.advance(0.6);
+  p.fingers.moveTo({100, 200});
+  p.fingers.up({100, 200});
+  world.advance(1);
+  EXPECT_TRUE(presses.empty());
+  EXPECT_EQ(p.scroll->contentOffset(), (Point{640, 0}));
 }
