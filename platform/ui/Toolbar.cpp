@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/graphics/Context.h"
+#include "platform/ui/BarAppearance.h"
 #include "platform/ui/Button.h"
 
 namespace ui {
@@ -78,7 +79,6 @@ std::shared_ptr<View> Toolbar::makeView(const std::shared_ptr<BarButtonItem>& it
     case BarButtonItem::Kind::button: break;
   }
   auto button = std::make_shared<BarItemButton>();
-  button->titleLabel()->setFont(graphics::Font::boldSystemFont(12));
   button->setTitleColor(Color::grey(0.8), ControlStates::highlighted);
   std::weak_ptr<BarButtonItem> weakItem = item;
   button->addTarget({}, "sendItemAction", [weakItem](Control&) {
@@ -89,6 +89,10 @@ std::shared_ptr<View> Toolbar::makeView(const std::shared_ptr<BarButtonItem>& it
 }
 
 void Toolbar::refreshButton(const BarButtonItem& item, Button& button) const {
+  // The launch's bar button settings reach toolbar titles too.
+  const TextAttributes& look = BarAppearance::barButtonItem().titleTextAttributes();
+  button.titleLabel()->setFont(look.font.value_or(graphics::Font::boldSystemFont(12)));
+  button.setTitleColor(look.textColor.value_or(Color::white()));
   button.setTitle(item.title());
   button.setImage(item.image());
   button.setEnabled(item.isEnabled());
