@@ -234,6 +234,7 @@ void AlertView::finishDismissal(int index) {
   setAlpha(1);
   if (index >= 0 && index < numberOfButtons()) {
     if (auto delegate = delegate_.lock()) delegate->didDismissWithButtonIndex(*this, index);
+    if (onDismissed) onDismissed(*this, index);
   }
 }
 

@@ -61,6 +61,8 @@ class AlertView : public View {
   void dismissWithClickedButtonIndex(int index, bool animated);
 
   std::function<void(AlertView&, int buttonIndex)> onClicked;
+  // Once the alert has gone from the screen after a press, after the delegate.
+  std::function<void(AlertView&, int buttonIndex)> onDismissed;
 
   // The panel and its buttons in display order, for hosts and tests.
   const std::shared_ptr<View>& panel() const { return panel_; }
