@@ -107,6 +107,7 @@ TEST_F(OpeningABook, AMissingFolderOrAnUnsafeTagFails) {
   expectFailedWith(shelf::openBookForReading(*downloaded("无此书")), "文件损坏或正在解压...");
   expectFailedWith(shelf::openBookForReading(*builtIn("无此书")), "文件损坏,请删除后重新下载.");
   writeSmallBook(world.home() / "outside");
+  writeSmallBook(downloadedFolder("E"));  // so that "books/../../../outside" resolves
   expectFailedWith(shelf::openBookForReading(*Book::initWithTitle("x", "", "download", "../../../outside", 0)),
                    "文件损坏或正在解压...");
 }
