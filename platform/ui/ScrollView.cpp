@@ -81,6 +81,7 @@ Point ScrollView::pullPastEdges(Point offset) const {
 void ScrollView::moveTo(Point offset) {
   if (offset == contentOffset()) return;
   setBounds({offset, bounds().size});
+  contentOffsetDidChange();
   if (dragging_ || motion_) indicators_.show(*this, contentSize_, showsHorizontalIndicator_, showsVerticalIndicator_);
   if (auto delegate = delegate_.lock()) delegate->scrollViewDidScroll(*this);
 }

@@ -97,6 +97,9 @@ class ScrollView : public View {
 
  protected:
   void didAddSubview(View* subview) override;
+  // Runs at every move of the content, before the delegate hears of it;
+  // lists that place their rows by the offset do it here.
+  virtual void contentOffsetDidChange() {}
 
  private:
   friend class ScrollPanGestureRecognizer;

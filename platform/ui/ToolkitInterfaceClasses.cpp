@@ -184,6 +184,7 @@ void registerToolkitInterfaceClasses() {
     registerControls();
     registerToolbar();
     registerScrollViewInterfaceClass();
+    registerTableViewInterfaceClass();
     return true;
   }();
   (void)once;

@@ -7,5 +7,6 @@ namespace ui {
 void registerToolkitInterfaceClasses();
 // Part of the above, kept beside the scroll view.
 void registerScrollViewInterfaceClass();
+void registerTableViewInterfaceClass();
 
 }  // namespace ui
