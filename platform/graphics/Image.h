@@ -34,7 +34,9 @@ class Image {
   static Image fromData(std::string_view bytes, double scale = 1);
   // Copies the bitmap's current pixels, with its scale.
   static Image fromBitmap(const Bitmap& bitmap);
-  // Shares a surface the caller has finished drawing into (ARGB32 or RGB24).
+  // Takes a surface the caller has finished drawing into: shared when it is
+  // plain ARGB32, copied when it is RGB24 or carries a device scale (a
+  // Bitmap's); empty for other formats.
   static Image fromSurface(SurfacePtr surface, double scale = 1);
 
   // Forgets the images named() keeps (tests, or a bundle that changed).
