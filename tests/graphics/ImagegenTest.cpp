@@ -129,8 +129,8 @@ TEST(ImagegenTest, CoversAreDeterministicJpegsAndBooksWithTheirOwnKeepIt) {
 
   ASSERT_TRUE(imagegen::writeBookCover(out.path() / "again.jpg", "斗破苍穹"));
   EXPECT_EQ(foundation::readFile(out.path() / "again.jpg"), foundation::readFile(cover));
-  // Long, Latin and empty titles still give a cover.
-  for (const char* title : {"从零开始的长篇故事之最终回再续前缘", "Journey 2", ""}) {
+  // Long, Latin, empty and ill-formed titles still give a cover.
+  for (const char* title : {"从零开始的长篇故事之最终回再续前缘", "Journey 2", "", "\xff\xfe书\xe4"}) {
     SCOPED_TRACE(title);
     ASSERT_TRUE(imagegen::writeBookCover(out.path() / "t.jpg", title));
     EXPECT_FALSE(Image::fromFile(out.path() / "t.jpg").isEmpty());

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/foundation/Log.h"
+#include "platform/foundation/Text.h"
 #include "platform/graphics/Context.h"
 #include "platform/graphics/Image.h"
 #include "tools/imagegen/Lettering.h"
@@ -35,8 +35,7 @@ std::uint64_t titleHash(const std::string& title) {
 std::vector<std::string> characters(const std::string& text) {
   std::vector<std::string> out;
   for (size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    const size_t length = foundation::text::sequenceLength(static_cast<unsigned char>(text[i]));
     out.push_back(text.substr(i, length));
     i += length;
   }
@@ -116,7 +115,9 @@ void drawLyingTitle(graphics::Context& context, const std::string& title, Color 
 
 }  // namespace
 
-graphics::Bitmap drawBookCover(const std::string& title) {
+graphics::Bitmap drawBookCover(const std::string& anyTitle) {
+  // A folder name from an archive may be any bytes; pango takes only UTF-8.
+  const std::string title = foundation::text::sanitizeUtf8(anyTitle);
   const std::uint64_t hash = titleHash(title);
   const Color cloth = clothColours()[hash % clothColours().size()];
   graphics::Bitmap cover(graphics::Size{kCoverWidth, kCoverHeight}, 1);
