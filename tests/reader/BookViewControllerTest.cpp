@@ -281,7 +281,10 @@ TEST(ReaderScreens, RenderWithControlsHiddenAndShownOnEveryDevice) {
     ASSERT_TRUE(bench.window->savePNG(stem + "-controls.png"));
     bench.tap(160, 300);
     bench.tap(bench.window->bounds().width() - 20, 300);
-    ASSERT_TRUE(bench.window->savePNG(stem + "-page2.png"));
     EXPECT_EQ(bench.reader->currIndex(), 1) << device;
+    const double width = bench.window->bounds().width();
+    bench.drag(width - 20, 20);  // a swipe to page 3
+    ASSERT_TRUE(bench.window->savePNG(stem + "-page3.png"));
+    EXPECT_EQ(bench.reader->currIndex(), 2) << device;
   }
 }
