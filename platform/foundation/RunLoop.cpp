@@ -184,8 +184,9 @@ bool RunLoop::runPending() {
   return ran;
 }
 
-void RunLoop::runOnce(double maxWait) {
-  if (!runPending()) {
+bool RunLoop::runOnce(double maxWait) {
+  bool ran = runPending();
+  if (!ran) {
     double wait = maxWait;
     if (auto next = nextFireDate()) wait = std::clamp(*next - now(), 0.0, maxWait);
     if (clock_->isManual()) wait = 0;
@@ -196,7 +197,8 @@ void RunLoop::runOnce(double maxWait) {
       posted_.wait_for(lock, std::chrono::duration<double>(wait), [&] { return !tasks_.empty() || stopped_; });
     }
   }
-  runPending();
+  ran |= runPending();
+  return ran;
 }
 
 void RunLoop::run() {

@@ -63,7 +63,8 @@ class RunLoop {
   // Runs posted tasks and due timers without waiting. Returns whether anything ran.
   bool runPending();
   // Waits up to maxWait seconds (system clock) for work, then runs what is due.
-  void runOnce(double maxWait);
+  // Returns whether anything ran, so that a host redraws only after a change.
+  bool runOnce(double maxWait);
   // Runs until stop(); the host's wait hook, when set, waits for its events instead.
   void run();
   void stop();

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/graphics/Fill.h"
@@ -171,6 +172,10 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   void setViewController(Responder* controller) { viewController_ = controller; }
   Responder* viewController() const { return viewController_; }
   Responder* nextResponder() const override;
+
+  // The text the view shows, for the headless host's dump and expect lines.
+  // Views that show text (labels, buttons, text views) override it.
+  virtual std::string debugText() const { return {}; }
 
   // The window, when this is one (cheaper than a cast).
   virtual Window* asWindow() { return nullptr; }

@@ -87,3 +87,21 @@ TEST(RunLoop, RunReturnsAfterStopPostedFromAnotherThread) {
   worker.join();
   EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
 }
+
+// The window host redraws only after a turn of the loop that ran something.
+TEST(RunLoop, RunOnceTellsWhetherAnythingRan) {
+  testsupport::TestWorld world;
+  auto& loop = RunLoop::main();
+  EXPECT_FALSE(loop.runOnce(0));
+  bool posted = false;
+  loop.post([&] { posted = true; });
+  EXPECT_TRUE(loop.runOnce(0));
+  EXPECT_TRUE(posted);
+  bool fired = false;
+  loop.runAfter(1, [&] { fired = true; });
+  EXPECT_FALSE(loop.runOnce(0));
+  world.clock().advance(1);
+  EXPECT_TRUE(fired);
+  loop.runAfter(0, [] {});
+  EXPECT_TRUE(loop.runOnce(0));
+}

@@ -1,0 +1,57 @@
+#include "platform/host/ScreenPicture.h"
+
+#include <cairo.h>
+
+#include <ctime>
+
+#include "platform/graphics/Context.h"
+#include "platform/host/StatusBarPainter.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
+
+namespace host {
+namespace {
+
+void drawWindow(graphics::Context& context, ui::Window& window, double scale) {
+  const graphics::Bitmap picture = window.render(scale);
+  const graphics::Rect frame = window.frame();
+  cairo_t* cr = context.cairo();
+  cairo_save(cr);
+  // Both surfaces carry their scale, so the window lands at its frame in points.
+  cairo_set_source_surface(cr, picture.cairoSurface(), frame.x(), frame.y());
+  cairo_paint(cr);
+  cairo_restore(cr);
+}
+
+// Multiplying every colour by the brightness is painting black over it.
+void dim(graphics::Context& context, graphics::Size screen, double brightness) {
+  if (brightness >= 1) return;
+  context.fillRect({0, 0, screen.width, screen.height}, graphics::Fill(graphics::Color::grey(0, 1 - brightness)));
+}
+
+}  // namespace
+
+graphics::Bitmap renderScreen(ui::Application& application, graphics::Size screen, double scale,
+                              const std::string& clockText) {
+  graphics::Bitmap bitmap(screen, scale);
+  bitmap.clear(graphics::Color::black());
+  graphics::Context context(bitmap);
+  for (const auto& window : application.windows()) {
+    if (!window->isHidden()) drawWindow(context, *window, scale);
+  }
+  paintStatusBar(context, screen.width, application.statusBar().presentedAlpha(), clockText);
+  dim(context, screen, application.brightness());
+  cairo_surface_flush(bitmap.cairoSurface());
+  return bitmap;
+}
+
+std::string currentClockText() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[8];
+  std::strftime(text, sizeof text, "%H:%M", &local);
+  return text;
+}
+
+}  // namespace host

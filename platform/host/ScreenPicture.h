@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+#include "platform/graphics/Bitmap.h"
+
+namespace ui {
+class Application;
+}
+
+namespace host {
+
+// What the device's screen shows, as both hosts draw it: black, every visible
+// window of the application at its place (in the order they were first shown),
+// the status bar over them at the opacity it presents, and the whole picture
+// dimmed by the screen's brightness. `clockText` is the status bar's time.
+graphics::Bitmap renderScreen(ui::Application& application, graphics::Size screen, double scale,
+                              const std::string& clockText);
+
+// The local time as the status bar shows it, "HH:mm".
+std::string currentClockText();
+
+}  // namespace host

@@ -1,0 +1,80 @@
+#include "platform/host/VisibleViews.h"
+
+#include <cxxabi.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <typeinfo>
+
+#include "platform/ui/Window.h"
+
+namespace host {
+namespace {
+
+// Less opaque than this counts as invisible, as it does for touches.
+constexpr double kMinimumAlpha = 0.01;
+
+void collect(ui::View& view, int depth, const graphics::Rect& clip, std::vector<VisibleView>& out) {
+  if (view.isHidden() || view.alpha() <= kMinimumAlpha) return;
+  const graphics::Rect frame = view.convertRectToView(view.bounds(), nullptr);
+  const graphics::Rect shown = frame.intersection(clip);
+  if (!shown.isEmpty()) out.push_back({&view, depth, frame});
+  // Subviews may lie outside a view that does not clip, and still show.
+  const graphics::Rect childClip = view.clipsToBounds() ? shown : clip;
+  if (view.clipsToBounds() && childClip.isEmpty()) return;
+  for (const auto& subview : view.subviews()) collect(*subview, depth + 1, childClip, out);
+}
+
+std::string number(double value) {
+  const double rounded = std::round(value * 100) / 100;
+  std::ostringstream out;
+  out << (rounded == 0 ? 0.0 : rounded);  // no "-0"
+  return out.str();
+}
+
+// Keeps each view on one line of the dump.
+std::string oneLine(std::string text) {
+  for (char& c : text) {
+    if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+  }
+  return text;
+}
+
+}  // namespace
+
+std::vector<VisibleView> visibleViews(ui::Window& window) {
+  std::vector<VisibleView> out;
+  collect(window, 0, window.convertRectToView(window.bounds(), nullptr), out);
+  return out;
+}
+
+std::string className(const ui::View& view) {
+  const char* mangled = typeid(view).name();
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+  return status == 0 && demangled ? demangled.get() : mangled;
+}
+
+std::string dumpVisibleViews(ui::Window& window) {
+  std::ostringstream out;
+  for (const auto& shown : visibleViews(window)) {
+    const auto& f = shown.frameInWindow;
+    out << std::string(static_cast<size_t>(shown.depth) * 2, ' ') << className(*shown.view) << " (" << number(f.x())
+        << ", " << number(f.y()) << ", " << number(f.width()) << ", " << number(f.height()) << ")";
+    const std::string text = shown.view->debugText();
+    if (!text.empty()) out << " \"" << oneLine(text) << "\"";
+    out << "\n";
+  }
+  return out.str();
+}
+
+bool showsText(ui::Window& window, const std::string& text) {
+  for (const auto& shown : visibleViews(window)) {
+    if (shown.view->debugText().find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace host

@@ -1,0 +1,105 @@
+// Runs the novelshelf program itself, headless, as a user of the scripts would.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "tests/host/PngSize.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProgramRun {
+  int status = -1;
+  std::string output;  // stdout and stderr together
+};
+
+std::string quoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) {
+    if (c == '\'') out += "'\\''";
+    else out += c;
+  }
+  return out + "'";
+}
+
+std::string readFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct HeadlessJourney : ::testing::Test {
+  // Runs the program with the arguments in `folder`, its home inside it.
+  ProgramRun novelshelf(const std::vector<std::string>& arguments, const std::string& environment = "") {
+    std::string command = "cd " + quoted(folder.path().string()) + " && " + environment + " " +
+                          quoted(NOVELSHELF_PROGRAM);
+    for (const auto& argument : arguments) command += " " + quoted(argument);
+    const fs::path log = folder.path() / "output.log";
+    command += " >" + quoted(log.string()) + " 2>&1";
+    const int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(log)};
+  }
+  ProgramRun headless(const std::string& device, const std::string& script) {
+    std::ofstream(folder.path() / "journey.script") << script;
+    return novelshelf({"--headless", "--device", device, "--script", "journey.script", "--home", "home"});
+  }
+
+  testsupport::TempFolder folder;
+};
+
+}  // namespace
+
+TEST_F(HeadlessJourney, TapsExpectsTheShelfAndScreenshotsAtTwoPixelsAPoint) {
+  const std::vector<std::pair<std::string, std::pair<int, int>>> devices = {
+      {"phone", {640, 960}}, {"phone568", {640, 1136}}, {"tablet", {1536, 2048}}};
+  for (const auto& [device, size] : devices) {
+    const std::string shot = device + ".png";
+    const ProgramRun run = headless(device,
+                             "wait 0.5\n"
+                             "tap 160 90\n"
+                             "wait 0.5\n"
+                             "expect 书架\n"
+                             "expect 青石渡\n"
+                             "dump\n"
+                             "screenshot " + shot + "\n");
+    EXPECT_EQ(run.status, 0) << device << ":\n" << run.output;
+    EXPECT_NE(run.output.find("\"青石渡\""), std::string::npos) << run.output;
+    EXPECT_EQ(hosttest::pngSize(folder.path() / shot), size) << device;
+  }
+}
+
+TEST_F(HeadlessJourney, BadScriptLineExitsNamingTheLine) {
+  const ProgramRun run = headless("phone", "wait 0.5\ntap here\nscreenshot never.png\n");
+  EXPECT_NE(run.status, 0);
+  EXPECT_NE(run.output.find("line 2 (\"tap here\"): tap needs X Y"), std::string::npos) << run.output;
+  EXPECT_FALSE(fs::exists(folder.path() / "never.png"));
+}
+
+TEST_F(HeadlessJourney, FailedExpectExitsNamingTheLine) {
+  const ProgramRun run = headless("phone", "expect 书架\nexpect 没有这本书\nscreenshot never.png\n");
+  EXPECT_NE(run.status, 0);
+  EXPECT_NE(run.output.find("line 2 (\"expect 没有这本书\"): no visible view shows \"没有这本书\""), std::string::npos)
+      << run.output;
+  EXPECT_FALSE(fs::exists(folder.path() / "never.png"));
+}
+
+TEST_F(HeadlessJourney, WithoutADisplayTheDemoRunsHeadless) {
+  const ProgramRun run = novelshelf({}, "env -u DISPLAY -u WAYLAND_DISPLAY NOVELSHELF_HOME=home");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("no display"), std::string::npos) << run.output;
+  EXPECT_EQ(hosttest::pngSize(folder.path() / "novelshelf-demo-screenshots" / "01-launch.png"),
+            std::make_pair(640, 960));
+}
+
+TEST_F(HeadlessJourney, BadOptionsExitWithTheUsage) {
+  const ProgramRun run = novelshelf({"--headless", "--device", "watch", "--script", "x.script"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.output.find("unknown device \"watch\""), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("usage: novelshelf"), std::string::npos) << run.output;
+}
