@@ -32,6 +32,7 @@ class ImageView : public View {
 
  protected:
   void layoutSubviews() override;
+  void contentModeDidChange() override { setNeedsDisplay(); }
 
  private:
   graphics::Image image_;

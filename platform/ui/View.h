@@ -75,7 +75,11 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   // How the drawn content is laid when the bounds no longer have the size it
   // was drawn at; ContentMode::redraw marks the view for display instead.
   ContentMode contentMode() const { return contentMode_; }
-  void setContentMode(ContentMode mode) { contentMode_ = mode; }
+  void setContentMode(ContentMode mode) {
+    if (mode == contentMode_) return;
+    contentMode_ = mode;
+    contentModeDidChange();
+  }
   Layer& layer() { return layer_; }
   const Layer& layer() const { return layer_; }
 
@@ -187,6 +191,8 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   virtual void willMoveToWindow(Window* newWindow) {}
   virtual void didMoveToWindow() {}
   virtual void didAddSubview(View* subview) {}
+  // For views that lay their content out themselves (an image view).
+  virtual void contentModeDidChange() {}
 
  private:
   friend class Window;
