@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace ui {
 
@@ -21,6 +23,10 @@ inline constexpr ControlEvents valueChanged = 1u << 12;
 inline constexpr ControlEvents allTouchEvents = 0x0FFFu;
 inline constexpr ControlEvents allEvents = 0xFFFFFFFFu;
 }  // namespace ControlEvent
+
+// The events an interface file names ("touchUpInside", "valueChanged",
+// "allEvents"...), by the names of the constants above; nullopt for others.
+std::optional<ControlEvents> controlEventsNamed(std::string_view name);
 
 // Bit masks of a control's state; the platform's numbers. Per-state values
 // of a button are looked up under these.

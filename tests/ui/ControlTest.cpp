@@ -206,3 +206,12 @@ TEST(Control, AnActionMayReleaseTheControlOrChangeTheRegistrations) {
   EXPECT_EQ(control, nullptr);
   EXPECT_EQ(later, 0);  // removed before its turn came
 }
+
+TEST(Control, InterfaceFilesNameEventsByTheirConstants) {
+  EXPECT_EQ(controlEventsNamed("touchUpInside"), 64u);
+  EXPECT_EQ(controlEventsNamed("touchDown"), 1u);
+  EXPECT_EQ(controlEventsNamed("valueChanged"), 4096u);
+  EXPECT_EQ(controlEventsNamed("touchCancel"), 256u);
+  EXPECT_EQ(controlEventsNamed("TouchUpInside"), std::nullopt);
+  EXPECT_EQ(controlEventsNamed(""), std::nullopt);
+}
