@@ -30,6 +30,7 @@ Slider::Slider() : Slider(Rect{}) {}
 Slider::Slider(const Rect& frame) : Control(frame) {}
 
 void Slider::setValue(double value) {
+  if (!std::isfinite(value)) return;
   const double clamped = std::clamp(value, minimum_, maximum_);
   if (clamped == value_) return;
   value_ = clamped;
@@ -37,6 +38,7 @@ void Slider::setValue(double value) {
 }
 
 void Slider::setMinimumValue(double minimum) {
+  if (!std::isfinite(minimum)) return;
   minimum_ = minimum;
   maximum_ = std::max(maximum_, minimum_);
   value_ = std::clamp(value_, minimum_, maximum_);
@@ -44,6 +46,7 @@ void Slider::setMinimumValue(double minimum) {
 }
 
 void Slider::setMaximumValue(double maximum) {
+  if (!std::isfinite(maximum)) return;
   maximum_ = maximum;
   minimum_ = std::min(minimum_, maximum_);
   value_ = std::clamp(value_, minimum_, maximum_);

@@ -9,7 +9,8 @@ namespace ui {
 // A value between a minimum and a maximum, chosen by dragging a thumb along a
 // track. The value is clamped whenever it or a bound is set, so the order of
 // setting matters: a value set above the maximum stays at that maximum when
-// the maximum is raised afterwards. Setting it in code sends no event.
+// the maximum is raised afterwards. Setting it in code sends no event; values
+// that are not finite numbers are ignored.
 //
 // Touching the thumb (or near it) grabs it; the value then follows the
 // finger along the track, wherever the finger goes, keeping the point where

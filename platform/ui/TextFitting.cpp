@@ -114,7 +114,11 @@ std::string truncateLine(std::string_view text, const Font& font, double width, 
     }
     return result;
   };
-  std::size_t low = 1, high = count == 0 ? 0 : count - 1, best = 0;
+  // No character is narrower than a twentieth of the font's size, so at most
+  // this many fit: long texts need not be measured beyond it.
+  const double narrowest = std::max(0.5, font.pointSize() * 0.05);
+  const auto mostThatFit = static_cast<std::size_t>(std::max(0.0, width) / narrowest) + 1;
+  std::size_t low = 1, high = std::min(count == 0 ? 0 : count - 1, mostThatFit), best = 0;
   while (low <= high) {
     const std::size_t middle = (low + high) / 2;
     if (font.measure(candidate(middle)).width <= width + kTolerance) {

@@ -74,6 +74,17 @@ TEST(Label, TailAndHeadTruncationKeepAsMuchAsFits) {
   }
 }
 
+TEST(Label, AVeryLongTextIsCutJustWhereItStopsFitting) {
+  testsupport::TestWorld world;
+  std::string chapter;
+  for (int i = 0; i < 20000; ++i) chapter += "风";
+  auto label = labelOf(chapter, 100, LineBreakMode::tailTruncation);
+  const std::string shown = label->displayedText();
+  EXPECT_TRUE(endsWith(shown, kMark));
+  EXPECT_LE(Font::systemFont(15).measure(shown).width, 100);
+  EXPECT_GT(Font::systemFont(15).measure(shown + "风").width, 100);
+}
+
 TEST(Label, MiddleTruncationKeepsBothEnds) {
   testsupport::TestWorld world;
   const Font font = Font::systemFont(15);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,12 @@ TEST(Slider, ValuesAreClampedWhenSetSoTheOrderOfSettingCounts) {
     EXPECT_EQ(slider.minimumValue(), step.minimum) << what << " " << step.argument;
     EXPECT_EQ(slider.maximumValue(), step.maximum) << what << " " << step.argument;
   }
+  slider.setValue(std::nan(""));
+  slider.setMaximumValue(INFINITY);
+  slider.setMinimumValue(-INFINITY);
+  EXPECT_EQ(slider.value(), 12);
+  EXPECT_EQ(slider.minimumValue(), 2);
+  EXPECT_EQ(slider.maximumValue(), 12);
 }
 
 TEST(Slider, DraggingTheThumbMapsXToTheValueAndReportsEachChange) {
