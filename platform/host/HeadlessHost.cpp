@@ -13,6 +13,7 @@
 #include "platform/host/VisibleViews.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TextInputTarget.h"
+#include "platform/ui/TouchInjector.h"
 #include "platform/ui/Window.h"
 
 namespace host {
@@ -21,8 +22,6 @@ namespace {
 // Time moves in steps of one screen frame, so animations and timers see the
 // moments a screen would show.
 constexpr double kFrame = 1.0 / 60;
-// How long a finger rests on the screen for a tap.
-constexpr double kTapDuration = 0.1;
 // Posts that keep posting are cut off rather than hanging the run.
 constexpr int kMaxSettleRounds = 100000;
 
@@ -126,41 +125,31 @@ std::optional<std::string> HeadlessHost::perform(const Command& command) {
       command);
 }
 
-ui::Window* HeadlessHost::touchWindow() const {
-  ui::Window* window = ui::Application::shared().keyWindow();
-  return window && !window->isHidden() ? window : nullptr;
+// Held while the fingers move, so that a window let go of meanwhile outlives them.
+std::shared_ptr<ui::Window> HeadlessHost::touchWindow() const {
+  ui::Window* key = ui::Application::shared().keyWindow();
+  for (auto& window : ui::Application::shared().windows()) {
+    if (window.get() == key && !window->isHidden()) return window;
+  }
+  return nullptr;
 }
 
 std::optional<std::string> HeadlessHost::tap(graphics::Point at) {
   if (ui::Application::shared().state() != ui::Application::State::active) return "the application is not active";
-  ui::Window* window = touchWindow();
+  auto window = touchWindow();
   if (!window) return "no window is shown to tap";
-  const int id = nextTouchId_++;
-  window->handleTouchSamples({{id, ui::TouchPhase::began, at}});
-  advance(kTapDuration);
-  // The window may have gone while the finger was down; the touch ends with it.
-  if (ui::Window* still = touchWindow()) still->handleTouchSamples({{id, ui::TouchPhase::ended, at}});
+  settle();
+  ui::TouchInjector(*window).tap(at);
   settle();
   return std::nullopt;
 }
 
 std::optional<std::string> HeadlessHost::drag(graphics::Point from, graphics::Point to, double seconds) {
   if (ui::Application::shared().state() != ui::Application::State::active) return "the application is not active";
-  ui::Window* window = touchWindow();
+  auto window = touchWindow();
   if (!window) return "no window is shown to drag on";
-  const int id = nextTouchId_++;
-  window->handleTouchSamples({{id, ui::TouchPhase::began, from}});
   settle();
-  const int steps = std::max(1, static_cast<int>(std::ceil(seconds / kFrame)));
-  for (int i = 1; i <= steps; ++i) {
-    advance(seconds / steps);
-    const double t = static_cast<double>(i) / steps;
-    const graphics::Point at{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
-    window = touchWindow();
-    if (!window) return std::nullopt;
-    window->handleTouchSamples({{id, ui::TouchPhase::moved, at}});
-  }
-  if ((window = touchWindow())) window->handleTouchSamples({{id, ui::TouchPhase::ended, to}});
+  ui::TouchInjector(*window).drag(from, to, seconds);
   settle();
   return std::nullopt;
 }

@@ -60,10 +60,9 @@ class HeadlessHost {
   void advance(double seconds);
   // Lets background work finish and runs what it posted, until all is quiet.
   void settle();
-  ui::Window* touchWindow() const;
+  std::shared_ptr<ui::Window> touchWindow() const;
 
   std::shared_ptr<foundation::ManualClock> clock_;
-  int nextTouchId_ = 1;
 };
 
 // Whether `key NAME` knows the name: "F5" (to the background and back),

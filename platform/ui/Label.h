@@ -59,6 +59,7 @@ class Label : public View {
   // limited to numberOfLines. Rounded up to whole points.
   graphics::Size sizeThatFits(graphics::Size size) const override;
 
+  std::string debugText() const override { return text_; }
   void draw(graphics::Context& context, const graphics::Rect& rect) override;
 
  private:

@@ -17,7 +17,7 @@ const Color kBorder = Color::grey(0.72);
 const Color kPlaceholder = Color::grey(0.7);
 const Color kCaret = Color::rgb(0.0, 0.48, 1.0);
 
-std::weak_ptr<TextField>& focused() {
+std::weak_ptr<TextField>& focusedField() {
   static std::weak_ptr<TextField> field;
   return field;
 }
@@ -61,9 +61,11 @@ void TextField::setTextColor(Color color) {
 bool TextField::becomeFirstResponder() {
   auto self = std::static_pointer_cast<TextField>(weak_from_this().lock());
   if (!self) return false;
-  auto previous = focused().lock();
+  auto previous = focusedField().lock();
   if (previous == self) return true;
-  focused() = self;
+  focusedField() = self;
+  // The hosts send typing to the focused text input target.
+  TextInputTarget::setFocused(self);
   if (previous) previous->setNeedsDisplay();
   setNeedsDisplay();
   return true;
@@ -71,13 +73,14 @@ bool TextField::becomeFirstResponder() {
 
 void TextField::resignFirstResponder() {
   if (!isFirstResponder()) return;
-  focused().reset();
+  focusedField().reset();
+  TextInputTarget::resignFocus(this);
   setNeedsDisplay();
 }
 
-bool TextField::isFirstResponder() const { return focused().lock().get() == this; }
+bool TextField::isFirstResponder() const { return focusedField().lock().get() == this; }
 
-std::shared_ptr<TextField> TextField::firstResponder() { return focused().lock(); }
+std::shared_ptr<TextField> TextField::firstResponder() { return focusedField().lock(); }
 
 void TextField::insertText(std::string_view typed) {
   const std::string clean = foundation::text::sanitizeUtf8(typed);

@@ -6,6 +6,7 @@
 
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Font.h"
+#include "platform/ui/TextInputTarget.h"
 #include "platform/ui/View.h"
 
 namespace ui {
@@ -14,7 +15,7 @@ namespace ui {
 // what the user types: the host hands typed text to insertText() and the
 // backspace key to deleteBackward() of TextField::firstResponder(). A tap
 // on a field focuses it.
-class TextField : public View {
+class TextField : public View, public TextInputTarget {
  public:
   static constexpr double kTextInset = 6;
 
@@ -43,13 +44,15 @@ class TextField : public View {
 
   // --- Typing ---
   // Appends at the end; a line end is the return key instead.
-  void insertText(std::string_view typed);
+  void insertText(std::string_view typed) override;
   // Removes the last character (a whole user-perceived character).
-  void deleteBackward();
+  void deleteBackward() override;
 
   std::function<void(TextField&)> onTextChanged;
   std::function<void(TextField&)> onReturn;
 
+  // What the field shows: its text, or the placeholder while empty.
+  std::string debugText() const override { return text_.empty() ? placeholder_ : text_; }
   void draw(graphics::Context& context, const graphics::Rect& rect) override;
   void touchesEnded(const TouchSet& touches, const Event& event) override;
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace ui {
 
@@ -12,7 +13,7 @@ class TextInputTarget {
   virtual ~TextInputTarget() = default;
 
   // Committed text (UTF-8), inserted at the caret. A newline comes as "\n".
-  virtual void insertText(const std::string& text) = 0;
+  virtual void insertText(std::string_view text) = 0;
   // Deletes the character before the caret.
   virtual void deleteBackward() = 0;
   // The input method's text still being composed (pinyin before a choice);

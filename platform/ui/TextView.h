@@ -37,6 +37,7 @@ class TextView : public View {
   bool isEditable() const { return false; }
   void setEditable(bool editable);
 
+  std::string debugText() const override { return text_; }
   void draw(graphics::Context& context, const graphics::Rect& rect) override;
 
  private:

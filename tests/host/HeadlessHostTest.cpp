@@ -6,6 +6,7 @@
 
 #include "platform/foundation/Executor.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/TextField.h"
 #include "tests/host/HostTestViews.h"
 #include "tests/host/PngSize.h"
 #include "tests/support/TestEnvironment.h"
@@ -163,4 +164,17 @@ TEST_F(HeadlessHostTest, UnwritableScreenshotFailsNamingTheFile) {
   EXPECT_EQ(run(line + "\n"), 1);
   EXPECT_EQ(err.str(), "test.script: line 1 (\"" + line + "\"): could not write the screenshot " +
                            (blocker / "shot.png").string() + "\n");
+}
+
+TEST_F(HeadlessHostTest, TappedTextFieldTakesTheTypingAndShowsIt) {
+  std::shared_ptr<ui::TextField> field;
+  buildMore = [&](ui::Window& window) {
+    field = std::make_shared<ui::TextField>(graphics::Rect(0, 300, 320, 30));
+    field->setPlaceholder("搜索");
+    window.addSubview(field);
+  };
+  EXPECT_EQ(run("expect 搜索\ntap 100 315\ntype 青石渡x\nkey backspace\nexpect 青石渡\n"), 0) << err.str();
+  EXPECT_EQ(field->text(), "青石渡");
+  field->resignFirstResponder();
+  EXPECT_EQ(ui::TextInputTarget::focused(), nullptr);
 }

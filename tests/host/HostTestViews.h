@@ -37,7 +37,7 @@ class TextView : public ui::View {
 class Field : public TextView, public ui::TextInputTarget {
  public:
   using TextView::TextView;
-  void insertText(const std::string& typed) override { text += typed; }
+  void insertText(std::string_view typed) override { text += typed; }
   // One character: its UTF-8 continuation bytes, then its lead byte.
   void deleteBackward() override {
     while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
