@@ -1,0 +1,259 @@
+#include <algorithm>
+
+#include "components/TipOverlay.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/Image.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/BarAppearance.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/InterfaceFile.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TouchInjector.h"
+#include "platform/ui/Window.h"
+#include "reader/BookViewController.h"
+#include "reader/UserProfile.h"
+#include "shelf/BookListViewController.h"
+#include "shelf/Cell.h"
+#include "tests/shelf/ShelfFixtures.h"
+
+namespace shelftest {
+namespace {
+
+// The shelf at tab 0 of a tab bar controller, in a window of the device's
+// size, with the real bundle's interface files, images and built-in books at
+// hand (copied in only when a test asks).
+class ShelfScreen : public ShelfWorld {
+ protected:
+  ShelfScreen() {
+    const fs::path realBundle = realBundleDirectory();
+    for (const char* entry : {"ui", "images", "fonts.conf"}) {
+      if (fs::exists(realBundle / entry)) fs::create_directory_symlink(realBundle / entry, bundle.path() / entry);
+    }
+    graphics::Image::clearNamedCache();
+    ui::Application::reset();
+    UserProfile::resetForLaunch();
+    ui::installInterfaceLoader();
+  }
+  ~ShelfScreen() override {
+    window.reset();
+    ui::Application::reset();
+    UserProfile::resetForLaunch();
+    graphics::Image::clearNamedCache();
+  }
+
+  // The built bundle, behind the test's own.
+  fs::path realBundleDirectory() const {
+    foundation::setBundleDirectory({});
+    const fs::path real = foundation::bundleDirectory();
+    foundation::setBundleDirectory(bundle.path());
+    return real;
+  }
+  void copyRealBuiltInBook(const std::string& title) {
+    fs::copy(realBundleDirectory() / "epubs" / title, builtInFolder(title), fs::copy_options::recursive);
+  }
+
+  void show(graphics::Rect bounds = {0, 0, 320, 480}) {
+    window = std::make_shared<ui::Window>(bounds);
+    screen = std::make_shared<BookListViewController>();
+    navigation = std::make_shared<ui::NavigationController>(screen);
+    std::vector<std::shared_ptr<ui::ViewController>> tabScreens = {navigation};
+    for (int i = 1; i < 5; ++i) tabScreens.push_back(std::make_shared<ui::ViewController>());
+    tabs = std::make_shared<ui::TabBarController>();
+    tabs->setViewControllers(tabScreens);
+    window->setRootViewController(tabs);
+    window->makeKeyAndVisible();
+    settle();
+  }
+  void settle(double seconds = 0.5) {
+    world.advance(seconds);
+    window->layoutIfNeeded();
+  }
+
+  std::shared_ptr<Cell> tile(int row, int column) const {
+    return std::dynamic_pointer_cast<Cell>(screen->tableView()->tileAtPlace(row, column));
+  }
+  std::vector<std::string> titlesWithLastReadMark() const {
+    std::vector<std::string> marked;
+    for (int row = 0; row < screen->tableView()->numberOfRows(); ++row) {
+      for (int column = 0; column < 4; ++column) {
+        auto cell = tile(row, column);
+        if (cell && !cell->lastReadImage()->image().isEmpty()) marked.push_back(cell->label()->text());
+      }
+    }
+    return marked;
+  }
+  // The centre of a tile, in window coordinates.
+  graphics::Point centreOf(int row, int column) const {
+    auto cell = tile(row, column);
+    return cell->convertPointToView({cell->bounds().size.width / 2, cell->bounds().size.height / 2}, nullptr);
+  }
+  ui::ViewController* topScreen() const { return navigation->topViewController(); }
+  std::string lastTip() const { return screen->lastOverlay() ? screen->lastOverlay()->labelText() : ""; }
+
+  std::shared_ptr<ui::Window> window;
+  std::shared_ptr<BookListViewController> screen;
+  std::shared_ptr<ui::NavigationController> navigation;
+  std::shared_ptr<ui::TabBarController> tabs;
+};
+
+TEST_F(ShelfScreen, TheTileOfTheBookReadLastCarriesTheMark) {
+  for (const char* title : {"甲", "乙", "丙", "丁"}) writeSmallBook(downloadedFolder(title));
+  show();
+  EXPECT_TRUE(titlesWithLastReadMark().empty()) << "no book opened yet";
+
+  UserProfile::setBookTag("乙");
+  screen->viewWillAppear(false);
+  EXPECT_EQ(titlesWithLastReadMark(), std::vector<std::string>{"乙"});
+  auto marked = std::find_if(screen->allBooks().begin(), screen->allBooks().end(),
+                             [](auto& book) { return book->bookTitle() == "乙"; });
+  ASSERT_NE(marked, screen->allBooks().end());
+}
+
+TEST_F(ShelfScreen, TilesShowTitleColourShadowAndNoSelectionOutsideEditing) {
+  writeSmallBook(downloadedFolder("下载的书"));
+  writeSmallBook(builtInFolder("自带的书"));
+  show();
+  ASSERT_EQ(titlesOf(screen->allBooks()), (std::vector<std::string>{"下载的书", "自带的书"}));
+  auto downloaded = tile(0, 0), builtIn = tile(0, 1);
+  ASSERT_TRUE(downloaded && builtIn);
+  EXPECT_EQ(downloaded->label()->text(), "下载的书");
+  EXPECT_GT(downloaded->label()->textColor().red, downloaded->label()->textColor().blue) << "brown";
+  EXPECT_EQ(builtIn->label()->textColor(), graphics::Color::black());
+  EXPECT_FALSE(downloaded->backgroudImage()->image().isEmpty());
+  EXPECT_EQ(downloaded->selectImg()->alpha(), 0.0);
+  EXPECT_TRUE(builtIn->thumbnail()->image().isEmpty()) << "a built-in book without a cover";
+  EXPECT_FALSE(downloaded->layer().animationForKey(BookListViewController::kShakeKey));
+}
+
+TEST_F(ShelfScreen, ATapOnATileOpensTheReaderWithoutTheTabBar) {
+  copyRealBuiltInBook("檐下燕");
+  show();
+  ASSERT_EQ(screen->allBooks().size(), 1u);
+  UserProfile::setShouldReload(false);
+  ui::TouchInjector(*window).tap(centreOf(0, 0));
+  settle(1);
+  auto* reader = dynamic_cast<BookViewController*>(topScreen());
+  ASSERT_NE(reader, nullptr);
+  EXPECT_TRUE(reader->hidesBottomBarWhenPushed());
+  EXPECT_TRUE(tabs->isTabBarHidden());
+  EXPECT_EQ(reader->ePubContent()->bookName, "檐下燕");
+  EXPECT_EQ(reader->ePubContent()->_spine.size(), 3u);
+  // The reader clears the flag once it has read it; the shelf set it for the reader.
+  EXPECT_FALSE(UserProfile::shouldReload());
+}
+
+TEST_F(ShelfScreen, APlacePastTheEndOfTheListDoesNothing) {
+  for (const char* title : {"甲", "乙", "丙", "丁"}) writeSmallBook(downloadedFolder(title));
+  show();
+  ASSERT_EQ(screen->tableView()->numberOfRows(), 2);
+  EXPECT_FALSE(tile(1, 1)) << "row 1 holds one book";
+  // A finger where the missing tile would be, and the grid's callback with places beyond the list.
+  ui::TouchInjector(*window).tap({160, 64 + 139 + 70});
+  screen->didSelectTile(*screen->tableView(), 1, 2, {});
+  screen->didSelectTile(*screen->tableView(), 9, 0, {});
+  settle();
+  EXPECT_EQ(topScreen(), screen.get());
+}
+
+TEST_F(ShelfScreen, ABrokenBookShowsTheTipOfItsKind) {
+  writeFile(downloadedFolder("坏书") / "spine.plist", "not a list");
+  show();
+  screen->didSelectTile(*screen->tableView(), 0, 0, {});
+  EXPECT_EQ(topScreen(), screen.get());
+  EXPECT_EQ(lastTip(), "文件损坏或正在解压...");
+  EXPECT_TRUE(UserProfile::shouldReload()) << "every tap sets the reload flag";
+}
+
+TEST_F(ShelfScreen, TheBookAskedForByTheCatalogueOpensOnAppearingWithoutTheReloadFlag) {
+  writeSmallBook(downloadedFolder("刚下载"));
+  auto& store = foundation::UserDefaults::standard();
+  store.set("currentBook", foundation::Value(std::string("刚下载")));
+  store.set("fromDownload", foundation::Value(true));
+  show();
+  auto* reader = dynamic_cast<BookViewController*>(topScreen());
+  ASSERT_NE(reader, nullptr);
+  EXPECT_EQ(reader->ePubContent()->bookName, "刚下载");
+  EXPECT_FALSE(store.boolForKey("fromDownload"));
+
+  // Back on the shelf with the flag cleared, nothing opens again.
+  navigation->popViewController(false);
+  settle();
+  EXPECT_EQ(topScreen(), screen.get());
+}
+
+TEST_F(ShelfScreen, AnEmptyShelfSaysSoAndTheBarsAreBuilt) {
+  show();
+  EXPECT_EQ(lastTip(), BookListViewController::kEmptyShelfTip);
+  EXPECT_EQ(screen->title(), "书架");
+  auto edit = std::dynamic_pointer_cast<ui::Button>(screen->navigationItem().leftView());
+  ASSERT_TRUE(edit);
+  EXPECT_EQ(edit->currentTitle(), "编辑");
+  EXPECT_EQ(edit->frame().size, (graphics::Size{40, 30}));
+  auto search = std::dynamic_pointer_cast<ui::Button>(screen->navigationItem().rightView());
+  ASSERT_TRUE(search);
+  EXPECT_EQ(search->currentTitle(), "搜索");
+  search->sendActionsForControlEvents(ui::ControlEvent::touchUpInside);
+  EXPECT_EQ(tabs->selectedIndex(), 4u);
+  ASSERT_TRUE(screen->navigationItem().titleView());
+  auto title = std::dynamic_pointer_cast<ui::Button>(screen->navigationItem().titleView()->subviews().front());
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title->currentTitle(), "全部");
+  EXPECT_FALSE(foundation::UserDefaults::standard().boolForKey("isBackFromReading"));
+  EXPECT_FALSE(screen->tableView()->backgroundColor().patternImage().isEmpty());
+}
+
+TEST_F(ShelfScreen, TheNavigationBarComesBackBelowTheStatusBar) {
+  show();
+  auto bar = navigation->navigationBar();
+  auto frame = bar->frame();
+  frame.origin.y = 0;
+  bar->setFrame(frame);
+  navigation->setNavigationBarHidden(true);
+  ui::Application::shared().setStatusBarHidden(true);
+  screen->viewWillAppear(false);
+  EXPECT_FALSE(navigation->isNavigationBarHidden());
+  EXPECT_EQ(bar->frame().origin.y, 20.0);
+  EXPECT_FALSE(ui::Application::shared().isStatusBarHidden());
+}
+
+TEST_F(ShelfScreen, ATabletHasFourColumnsOfWiderTiles) {
+  testsupport::ScopedDevice tablet("tablet");
+  for (int i = 0; i < 9; ++i) writeSmallBook(downloadedFolder("书" + std::to_string(i)));
+  show({0, 0, 768, 1024});
+  const auto& books = screen->allBooks();
+  ASSERT_EQ(books.size(), 9u);
+  auto cell = tile(1, 2);
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->label()->text(), books[6]->bookTitle());
+  EXPECT_EQ(cell->frame().size, (graphics::Size{180, 240}));
+}
+
+// Draws the shelf with books into the build folder, to be looked at.
+TEST_F(ShelfScreen, Picture) {
+  copyRealBuiltInBook("檐下燕");
+  copyRealBuiltInBook("青石渡");
+  for (const char* title : {"山河故人", "夜航船", "长安十二时辰"}) writeSmallBook(downloadedFolder(title));
+  UserProfile::setBookTag("檐下燕");
+  // The bars as the launch sets them.
+  ui::BarAppearance::reset();
+  ui::TabBar::appearance().setBackgroundImage(graphics::Image::named("tabbar_bg.png"));
+  ui::NavigationBar::appearance().setBackgroundImage(graphics::Image::named("navbg06.png"));
+  ui::NavigationBar::appearance().setTitleTextAttributes({graphics::Color::white(), std::nullopt});
+  show();
+  window->displayIfNeeded();
+  const auto path = fs::path(NOVELSHELF_BINARY_DIR) / "shelf.png";
+  ASSERT_TRUE(window->savePNG(path));
+  const auto picture = window->render(1);
+  // The wooden wall shows below the last row.
+  const auto wall = picture.colorAt({160, 400});
+  EXPECT_GT(wall.red, wall.blue);
+  ui::BarAppearance::reset();
+}
+
+}  // namespace
+}  // namespace shelftest
