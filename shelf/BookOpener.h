@@ -9,6 +9,13 @@
 // Opening a shelf entry for reading, up to the point where the shelf screen
 // makes the reader screen: the hand-over record, the reader's interface file,
 // or the tip the shelf shows instead.
+//
+// The shelf screen, on a tap or when it is shown:
+//   book := the tapped entry, or takeBookToOpenFromDownload()
+//   result := openBookForReading(*book)
+//   Opened: reader from result.interfaceName, handed result.content, pushed
+//   Failed: showTips(result.tip)
+//   NeedsUnpacking: spinner, then unpackThenOpen(book, <weak screen> ...)
 namespace shelf {
 
 // The tips, by kind of book, when a book's chapter lists cannot be read.
