@@ -1,15 +1,15 @@
 #pragma once
 #include <string>
-#include <vector>
 
 #include "platform/ui/ViewController.h"
 
-// Stands in for the shelf until it exists: the title bar "书架" and the
-// titles of the books built into the application, one a row.
+// Holds a tab's place until its screen exists: the tab's title and a line
+// saying plainly that it is a placeholder.
 class PlaceholderScreen : public ui::ViewController {
  public:
+  PlaceholderScreen(std::string title, std::string note);
   void loadView() override;
 
-  // The built-in books: the folders under the bundle's "epubs", by name.
-  static std::vector<std::string> builtInTitles();
+ private:
+  std::string note_;
 };

@@ -213,7 +213,17 @@ void HeadlessHost::advance(double seconds) {
     left -= step;
     settle();
     if (hasWorkInFlight && hasWorkInFlight() && foundation::RunLoop::main().waitForPostedTask(step)) settle();
+    displayFrame();
   }
+}
+
+// A window on a screen runs its display pass every frame; views that update
+// others as they draw (a page updating its labels) rely on it.
+void HeadlessHost::displayFrame() {
+  for (auto& window : ui::Application::shared().windows()) {
+    if (!window->isHidden()) window->displayIfNeeded();
+  }
+  settle();
 }
 
 void HeadlessHost::settle() {

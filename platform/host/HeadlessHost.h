@@ -60,6 +60,7 @@ class HeadlessHost {
   void advance(double seconds);
   // Lets background work finish and runs what it posted, until all is quiet.
   void settle();
+  void displayFrame();
   std::shared_ptr<ui::Window> touchWindow() const;
 
   std::shared_ptr<foundation::ManualClock> clock_;

@@ -49,6 +49,16 @@ void drawTemplate(graphics::Context& context, const Image& image, const Rect& bo
 
 }  // namespace
 
+std::string TabBar::debugText() const {
+  std::string text;
+  for (const Item& item : items_) {
+    if (!text.empty()) text += ' ';
+    text += item.title;
+    if (item.badgeValue) text += "(" + *item.badgeValue + ")";
+  }
+  return text;
+}
+
 TabBar::TabBar() : TabBar(Rect{0, 0, 320, kHeight}) {}
 
 TabBar::TabBar(const Rect& frame) : View(frame) { BarAppearance::registerBar(this); }

@@ -49,6 +49,8 @@ class TabBar : public View {
 
   // --- Items ---
   const std::vector<Item>& items() const { return items_; }
+  // The items' titles and badges, as the bar shows them.
+  std::string debugText() const override;
   void setItems(std::vector<Item> items);
   std::optional<std::size_t> selectedIndex() const { return selected_; }
   void setSelectedIndex(std::optional<std::size_t> index);

@@ -62,7 +62,7 @@ TEST_F(HeadlessJourney, TapsExpectsTheShelfAndScreenshotsAtTwoPixelsAPoint) {
     const std::string shot = device + ".png";
     const ProgramRun run = headless(device,
                              "wait 0.5\n"
-                             "tap 160 90\n"
+                             "tap 30 470\n"  // the shelf's own tab
                              "wait 0.5\n"
                              "expect 书架\n"
                              "expect 青石渡\n"
