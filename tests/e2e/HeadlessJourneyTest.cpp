@@ -93,7 +93,7 @@ TEST_F(HeadlessJourney, WithoutADisplayTheDemoRunsHeadless) {
   const ProgramRun run = novelshelf({}, "env -u DISPLAY -u WAYLAND_DISPLAY NOVELSHELF_HOME=home");
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("no display"), std::string::npos) << run.output;
-  EXPECT_EQ(hosttest::pngSize(folder.path() / "novelshelf-demo-screenshots" / "01-launch.png"),
+  EXPECT_EQ(hosttest::pngSize(folder.path() / "novelshelf-demo-screenshots" / "01-shelf.png"),
             std::make_pair(640, 960));
 }
 
