@@ -4,7 +4,11 @@
 #include "app/PlaceholderScreen.h"
 #include "catalogue/DownloadQueue.h"
 #include "platform/foundation/Device.h"
+#include <nlohmann/json.hpp>
+
+#include "platform/foundation/Log.h"
 #include "platform/ui/InterfaceFile.h"
+#include "platform/ui/MainInterface.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "reader/ReaderInterfaceClasses.h"
@@ -12,38 +16,36 @@
 #include "reader/UserProfile.h"
 #include "shelf/BookListViewController.h"
 
-std::shared_ptr<ui::TabBarController> AppDelegate::makeTabs() {
-  auto shelf = std::make_shared<ui::NavigationController>(std::make_shared<BookListViewController>());
-  shelf->setTitle("书架");
-  auto placeholder = [](const char* title, const char* what) {
-    return std::make_shared<ui::NavigationController>(
-        std::make_shared<PlaceholderScreen>(title, std::string("placeholder: ") + what + " is being built"));
-  };
-  std::vector<std::shared_ptr<ui::ViewController>> tabs = {
-      shelf,
-      placeholder("最新", "the list of newest books"),
-      placeholder("专题", "the topics screen"),
-      placeholder("标签", "the tags screen"),
-      placeholder("搜索", "the search screen"),
-  };
-  for (std::size_t i = 1; i < tabs.size(); ++i) {
-    tabs[i]->setTitle(tabs[i]->childViewControllers().empty() ? "" : tabs[i]->childViewControllers()[0]->title());
-  }
-  auto tabBar = std::make_shared<ui::TabBarController>();
-  tabBar->setViewControllers(std::move(tabs));
-  return tabBar;
+namespace {
+
+// The classes the main interface file names, beyond the toolkit's own.
+void registerMainInterfaceClasses() {
+  ui::MainInterface::registerWindow("TapDetectingWindow", [](const graphics::Rect& frame) {
+    return std::make_shared<TapDetectingWindow>(frame);
+  });
+  ui::MainInterface::registerController("BookListViewController", [](const nlohmann::json&) {
+    return std::make_shared<BookListViewController>();
+  });
+  ui::MainInterface::registerController("PlaceholderScreen", [](const nlohmann::json& node) {
+    return std::make_shared<PlaceholderScreen>(node.value("title", std::string()), node.value("note", std::string()));
+  });
 }
+
+}  // namespace
 
 bool AppDelegate::didFinishLaunching(ui::Application& application) {
   // Screens made from interface files find their view classes by name.
   registerReaderInterfaceClasses();
   ui::installInterfaceLoader();
+  registerMainInterfaceClasses();
   const auto device = foundation::Device::current();
-  if (!window_) {
-    window_ = std::make_shared<TapDetectingWindow>(graphics::Rect(0, 0, device.screenWidth, device.screenHeight));
+  auto main = ui::MainInterface::load("MainWindow", graphics::Rect(0, 0, device.screenWidth, device.screenHeight));
+  if (!main.error.empty()) {
+    foundation::logError("main interface file " + main.error);
+    return false;
   }
-  tabBarController_ = makeTabs();
-  window_->setRootViewController(tabBarController_);
+  window_ = main.window;
+  tabBarController_ = std::dynamic_pointer_cast<ui::TabBarController>(main.rootViewController);
   window_->makeKeyAndVisible();
   applyLaunchBarAppearance();
   catalogue::DownloadQueue::shared().setBadgeObserver(weak_from_this());

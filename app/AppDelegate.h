@@ -37,8 +37,6 @@ class AppDelegate : public ui::ApplicationDelegate,
   const std::shared_ptr<ui::TabBarController>& tabBarController() const { return tabBarController_; }
 
  private:
-  std::shared_ptr<ui::TabBarController> makeTabs();
-
   std::shared_ptr<ui::Window> window_;
   std::shared_ptr<ui::TabBarController> tabBarController_;
 };

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "app/AppDelegate.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/BarAppearance.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/Window.h"
+#include "reader/TapDetectingWindow.h"
+#include "reader/UserProfile.h"
+#include "shelf/BookListViewController.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+
+struct Launch {
+  std::shared_ptr<AppDelegate> delegate = std::make_shared<AppDelegate>();
+  explicit Launch() {
+    ui::Application::reset();
+    ui::BarAppearance::reset();
+    UserProfile::resetForLaunch();
+    ui::Application::shared().setDelegate(delegate);
+    ui::Application::shared().finishLaunching();
+  }
+  ~Launch() {
+    ui::Application::reset();
+    ui::BarAppearance::reset();
+    UserProfile::resetForLaunch();
+  }
+};
+
+}  // namespace
+
+TEST(AppDelegate, LaunchesOnTheShelfInATapForwardingWindowWithFiveTabs) {
+  testsupport::TestWorld world;
+  Launch launch;
+  auto window = launch.delegate->window();
+  ASSERT_TRUE(std::dynamic_pointer_cast<TapDetectingWindow>(window));
+  EXPECT_FALSE(window->isHidden());
+  EXPECT_EQ(ui::Application::shared().windows().front(), window);
+  auto tabs = launch.delegate->tabBarController();
+  ASSERT_TRUE(tabs);
+  ASSERT_EQ(tabs->viewControllers().size(), 5u);
+  EXPECT_EQ(tabs->selectedIndex(), AppDelegate::kShelfTab);
+  const auto& shelfNav = tabs->viewControllers()[AppDelegate::kShelfTab];
+  ASSERT_FALSE(shelfNav->childViewControllers().empty());
+  EXPECT_TRUE(std::dynamic_pointer_cast<BookListViewController>(shelfNav->childViewControllers().front()));
+  launch.delegate->downloadBadgeChanged("2");
+  EXPECT_EQ(tabs->viewControllers()[AppDelegate::kSearchTab]->tabBarItem().badgeValue(), std::optional<std::string>("2"));
+  launch.delegate->downloadBadgeChanged(std::nullopt);
+  EXPECT_FALSE(tabs->viewControllers()[AppDelegate::kSearchTab]->tabBarItem().badgeValue());
+}
+
+TEST(AppDelegate, BarLookAtLaunchFollowsTheSystemVersion) {
+  struct Case {
+    const char* version;
+    bool belowSeven;
+  };
+  for (const Case& c : {Case{"6.1", true}, Case{"7.0", false}, Case{"10.3", false}}) {
+    testsupport::TestWorld world;
+    testsupport::ScopedDevice device("phone", c.version);
+    Launch launch;
+    EXPECT_FALSE(ui::TabBar::appearance().backgroundImage().isEmpty()) << c.version;
+    EXPECT_FALSE(ui::NavigationBar::appearance().backgroundImage().isEmpty()) << c.version;
+    EXPECT_EQ(!ui::BarAppearance::barButtonItem().backButtonBackgroundImage().isEmpty(), c.belowSeven) << c.version;
+    EXPECT_EQ(ui::NavigationBar::appearance().tintColor().has_value(), !c.belowSeven) << c.version;
+    EXPECT_EQ(ui::TabBar::appearance().tintColor().has_value(), !c.belowSeven) << c.version;
+  }
+}
+
+TEST(AppDelegate, BackgroundAndTerminationWriteTheReadingState) {
+  testsupport::TestWorld world;
+  Launch launch;
+  UserProfile::setBookTag("青石渡");
+  UserProfile::setUserCurrentSpine(2);
+  UserProfile::setUserCurrentPage(5);
+  ui::Application::shared().enterBackground();
+  foundation::UserDefaults reread(foundation::UserDefaults::standard().file());
+  EXPECT_EQ(reread.getInteger("currentSpine_青石渡"), 2);
+  EXPECT_EQ(reread.getInteger("currentPage_青石渡"), 5);
+  ui::Application::shared().enterForeground();
+  UserProfile::setUserCurrentPage(6);
+  ui::Application::shared().terminate();
+  EXPECT_EQ(foundation::UserDefaults(foundation::UserDefaults::standard().file()).getInteger("currentPage_青石渡"), 6);
+}
