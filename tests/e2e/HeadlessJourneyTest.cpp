@@ -103,3 +103,42 @@ TEST_F(HeadlessJourney, BadOptionsExitWithTheUsage) {
   EXPECT_NE(run.output.find("unknown device \"watch\""), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("usage: novelshelf"), std::string::npos) << run.output;
 }
+
+// Each device starts from a home of its own (a fresh fixture): the reader
+// remembers the page and the first-run picture.
+class ReadingJourney : public HeadlessJourney, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(ReadingJourney, OpensABookTurnsPagesAndComesBackToTheShelf) {
+  {
+    const std::string device = GetParam();
+    const double width = device == "tablet" ? 768 : 320;
+    const double toolbarY = device == "tablet" ? 1002 : device == "phone568" ? 546 : 458;
+    const std::string right = std::to_string(width - 20);
+    const ProgramRun run = headless(device,
+                                    "wait 0.5\n"
+                                    "expect 书架\n"
+                                    "expect 青石渡\n"
+                                    "screenshot " + device + "-shelf.png\n"
+                                    "tap 90 150\n"
+                                    "wait 2\n"
+                                    "tap 160 300\n"  // the first-run picture goes, the controls hide
+                                    "wait 1\n"
+                                    "expect 页码 1/\n"
+                                    "tap " + right + " 300\n"
+                                    "wait 1\n"
+                                    "expect 页码 2/\n"
+                                    "drag " + right + " 250 20 250 0.3\n"
+                                    "wait 1\n"
+                                    "expect 页码 3/\n"
+                                    "screenshot " + device + "-reader.png\n"
+                                    "tap 160 300\n"  // the controls again
+                                    "wait 1\n"
+                                    "tap 26 " + std::to_string(toolbarY) + "\n"  // 书架
+                                    "wait 1\n"
+                                    "expect 全部\n"
+                                    "screenshot " + device + "-back.png\n");
+    EXPECT_EQ(run.status, 0) << device << ":\n" << run.output;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, ReadingJourney, ::testing::Values("phone", "phone568", "tablet"));
