@@ -14,9 +14,11 @@ extern char** environ;
 namespace ui {
 namespace {
 
+// Never destroyed at exit: the application's windows and screens would then
+// be torn down while other static objects they use are already gone.
 std::unique_ptr<Application>& instance() {
-  static std::unique_ptr<Application> app = std::make_unique<Application>();
-  return app;
+  static auto* app = new std::unique_ptr<Application>(std::make_unique<Application>());
+  return *app;
 }
 
 bool isWebAddress(const std::string& url) {

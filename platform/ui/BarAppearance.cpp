@@ -14,15 +14,17 @@ struct Settings {
   BarButtonItemAppearance barButtonItem;
 };
 
+// Both live for the whole process and are never destroyed: bars held by the
+// application may be let go of while static objects are being destroyed.
 Settings& settings() {
-  static Settings value;
-  return value;
+  static auto* value = new Settings;
+  return *value;
 }
 
 // Bars unregister in their destructors, so these pointers are always live.
 std::vector<View*>& liveBars() {
-  static std::vector<View*> bars;
-  return bars;
+  static auto* bars = new std::vector<View*>;
+  return *bars;
 }
 
 }  // namespace
