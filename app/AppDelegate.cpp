@@ -3,6 +3,8 @@
 #include "app/BarLook.h"
 #include "app/PlaceholderScreen.h"
 #include "catalogue/DownloadQueue.h"
+#include "components/RatingPrompt.h"
+#include "platform/foundation/Config.h"
 #include "platform/foundation/Device.h"
 #include <nlohmann/json.hpp>
 
@@ -50,6 +52,8 @@ bool AppDelegate::didFinishLaunching(ui::Application& application) {
   applyLaunchBarAppearance();
   catalogue::DownloadQueue::shared().setBadgeObserver(weak_from_this());
   continueDownload();
+  RatingPrompt::shared().setStoreIdentifier(foundation::Config::string("storeIdentifier", ""));
+  RatingPrompt::shared().noteLaunch(true);
   return true;
 }
 
@@ -60,7 +64,10 @@ void AppDelegate::downloadBadgeChanged(const std::optional<std::string>& badge) 
 
 void AppDelegate::didEnterBackground(ui::Application&) { UserProfile::sync(); }
 
-void AppDelegate::willEnterForeground(ui::Application&) { continueDownload(); }
+void AppDelegate::willEnterForeground(ui::Application&) {
+  RatingPrompt::shared().noteForeground(true);
+  continueDownload();
+}
 
 void AppDelegate::continueDownload() { catalogue::DownloadQueue::shared().continueDownload(); }
 
