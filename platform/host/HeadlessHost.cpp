@@ -97,6 +97,8 @@ std::optional<std::string> HeadlessHost::perform(const Command& command) {
         using T = std::decay_t<decltype(c)>;
         if constexpr (std::is_same_v<T, TapCommand>) {
           return tap(c.at);
+        } else if constexpr (std::is_same_v<T, TapTextCommand>) {
+          return tapText(c.text);
         } else if constexpr (std::is_same_v<T, DragCommand>) {
           return drag(c.from, c.to, c.seconds);
         } else if constexpr (std::is_same_v<T, TypeCommand>) {
@@ -142,6 +144,15 @@ std::optional<std::string> HeadlessHost::tap(graphics::Point at) {
   ui::TouchInjector(*window).tap(at);
   settle();
   return std::nullopt;
+}
+
+std::optional<std::string> HeadlessHost::tapText(const std::string& text) {
+  auto window = touchWindow();
+  if (!window) return "no window is shown to tap";
+  settle();
+  const auto place = placeShowingText(*window, text);
+  if (!place) return "no visible view shows \"" + text + "\" to tap";
+  return tap(place->center());
 }
 
 std::optional<std::string> HeadlessHost::drag(graphics::Point from, graphics::Point to, double seconds) {

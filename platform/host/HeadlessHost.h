@@ -49,6 +49,7 @@ class HeadlessHost {
   // Runs one line; an error message when it fails.
   std::optional<std::string> perform(const Command& command);
   std::optional<std::string> tap(graphics::Point at);
+  std::optional<std::string> tapText(const std::string& text);
   std::optional<std::string> drag(graphics::Point from, graphics::Point to, double seconds);
   std::optional<std::string> type(const std::string& text);
   std::optional<std::string> key(const std::string& name);

@@ -40,9 +40,13 @@ std::variant<Command, std::string> parseLine(const std::string& line) {
   std::string verb;
   in >> verb;
   const std::string rest = trim(line.substr(verb.size()));
+  if (verb == "tap" && !rest.empty() && rest.front() == '"') {
+    if (rest.size() < 3 || rest.back() != '"') return std::string("tap needs X Y or \"TEXT\"");
+    return TapTextCommand{rest.substr(1, rest.size() - 2)};
+  }
   if (verb == "tap") {
     auto v = numbers(in, 2);
-    if (!v) return std::string("tap needs X Y");
+    if (!v) return std::string("tap needs X Y or \"TEXT\"");
     return TapCommand{{(*v)[0], (*v)[1]}};
   }
   if (verb == "drag") {

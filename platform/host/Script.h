@@ -7,12 +7,17 @@
 #include "platform/graphics/Geometry.h"
 
 // The headless host's scripts: one command a line, "#" starts a comment.
-//   tap X Y | drag X1 Y1 X2 Y2 SECONDS | type TEXT | key NAME | wait SECONDS
+//   tap X Y | tap "TEXT" | drag X1 Y1 X2 Y2 SECONDS | type TEXT | key NAME | wait SECONDS
 //   background | foreground | dump | screenshot FILE.png | expect TEXT
 namespace host {
 
 struct TapCommand {
   graphics::Point at;
+};
+// Taps the middle of the topmost visible view showing TEXT (the whole text
+// before one that only contains it), so one script serves every device.
+struct TapTextCommand {
+  std::string text;
 };
 struct DragCommand {
   graphics::Point from, to;
@@ -37,7 +42,7 @@ struct ExpectCommand {
   std::string text;
 };
 
-using Command = std::variant<TapCommand, DragCommand, TypeCommand, KeyCommand, WaitCommand, BackgroundCommand,
+using Command = std::variant<TapCommand, TapTextCommand, DragCommand, TypeCommand, KeyCommand, WaitCommand, BackgroundCommand,
                              ForegroundCommand, DumpCommand, ScreenshotCommand, ExpectCommand>;
 
 struct ScriptLine {

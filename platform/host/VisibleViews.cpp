@@ -77,4 +77,16 @@ bool showsText(ui::Window& window, const std::string& text) {
   return false;
 }
 
+std::optional<graphics::Rect> placeShowingText(ui::Window& window, const std::string& text) {
+  const graphics::Rect screen = window.convertRectToView(window.bounds(), nullptr);
+  std::optional<graphics::Rect> whole, part;
+  for (const auto& shown : visibleViews(window)) {  // back to front: the last match is on top
+    const std::string shownText = shown.view->debugText();
+    const graphics::Rect place = shown.frameInWindow.intersection(screen);
+    if (shownText == text) whole = place;
+    else if (shownText.find(text) != std::string::npos) part = place;
+  }
+  return whole ? whole : part;
+}
+
 }  // namespace host

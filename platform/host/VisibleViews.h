@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,5 +36,10 @@ std::string dumpVisibleViews(ui::Window& window);
 
 // Whether some visible view's text contains `text`.
 bool showsText(ui::Window& window, const std::string& text);
+
+// The part inside the window of the topmost visible view whose text is
+// `text`, else of the topmost one whose text contains it; none when no
+// visible view shows it.
+std::optional<graphics::Rect> placeShowingText(ui::Window& window, const std::string& text);
 
 }  // namespace host

@@ -59,6 +59,34 @@ TEST_F(HeadlessHostTest, TapTouchesDownAndUpWhereTheScriptSays) {
   EXPECT_EQ(button->locations[1], (graphics::Point{150, 120}));
 }
 
+// A view showing the whole text wins over one that only contains it, and of
+// two showing it the one on top takes the tap, at the middle of its part on screen.
+TEST_F(HeadlessHostTest, TapTextTapsTheTopmostViewShowingTheText) {
+  std::shared_ptr<TextView> containing, covered, onTop, halfOffScreen;
+  buildMore = [&](ui::Window& window) {
+    containing = std::make_shared<TextView>(graphics::Rect(0, 200, 100, 20), "目录 (2)");
+    covered = std::make_shared<TextView>(graphics::Rect(0, 300, 100, 20), "目录");
+    onTop = std::make_shared<TextView>(graphics::Rect(100, 300, 100, 20), "目录");
+    halfOffScreen = std::make_shared<TextView>(graphics::Rect(300, 400, 40, 20), "设置");
+    for (const auto& view : {containing, covered, onTop, halfOffScreen}) window.addSubview(view);
+  };
+  EXPECT_EQ(run("tap \"目录\"\ntap \"目录 (\"\ntap \"设置\"\n"), 0) << err.str();
+  EXPECT_EQ(onTop->locations, (std::vector<graphics::Point>{{150, 310}, {150, 310}}));
+  EXPECT_TRUE(covered->phases.empty());
+  EXPECT_EQ(containing->locations.front(), (graphics::Point{50, 210}));
+  EXPECT_EQ(halfOffScreen->locations.front(), (graphics::Point{310, 410}));
+}
+
+TEST_F(HeadlessHostTest, TapTextThatNoViewShowsFailsNamingIt) {
+  buildMore = [](ui::Window& window) {
+    auto hidden = std::make_shared<TextView>(graphics::Rect(0, 0, 100, 20), "檐下燕");
+    hidden->setHidden(true);
+    window.addSubview(hidden);
+  };
+  EXPECT_EQ(run("tap \"檐下燕\"\n"), 1);
+  EXPECT_EQ(err.str(), "test.script: line 1 (\"tap \"檐下燕\"\"): no visible view shows \"檐下燕\" to tap\n");
+}
+
 TEST_F(HeadlessHostTest, DragMovesTheFingerFrameByFrameToItsEnd) {
   EXPECT_EQ(run("drag 110 110 190 140 0.5\n"), 0) << err.str();
   ASSERT_GE(button->phases.size(), 10u);
@@ -88,7 +116,7 @@ TEST_F(HeadlessHostTest, HiddenTextIsNotExpected) {
 
 TEST_F(HeadlessHostTest, BadLinesStopTheScriptBeforeTheApplicationStarts) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"expect 书架\ntap 10\n", "test.script: line 2 (\"tap 10\"): tap needs X Y\n"},
+      {"expect 书架\ntap 10\n", "test.script: line 2 (\"tap 10\"): tap needs X Y or \"TEXT\"\n"},
       {"fly 1 2\n", "test.script: line 1 (\"fly 1 2\"): unknown command \"fly\"\n"},
       {"wait 1\nkey escape\n", "test.script: line 2 (\"key escape\"): unknown key \"escape\" (F5, backspace, return)\n"},
   };

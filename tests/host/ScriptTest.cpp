@@ -32,11 +32,20 @@ TEST(Script, ParsesEveryCommand) {
   EXPECT_EQ(std::get<ExpectCommand>((*lines)[9].command).text, "页码 1/12");
 }
 
+TEST(Script, TapWithQuotedTextTapsByText) {
+  auto parsed = parseScript("tap \"目录\"\ntap \"下载完成(点击阅读)\"  \n");
+  auto* lines = std::get_if<std::vector<ScriptLine>>(&parsed);
+  ASSERT_TRUE(lines);
+  EXPECT_EQ(std::get<TapTextCommand>((*lines)[0].command).text, "目录");
+  EXPECT_EQ(std::get<TapTextCommand>((*lines)[1].command).text, "下载完成(点击阅读)");
+}
+
 TEST(Script, FirstBadLineIsAnErrorNamingIt) {
   const std::pair<const char*, int> cases[] = {
       {"tap 1", 1},           {"dump\ntap x 2", 2},     {"drag 1 2 3 4", 1},      {"wait -1", 1},
       {"wait", 1},            {"fly 1 2", 1},           {"screenshot shot.jpg", 1}, {"expect", 1},
       {"dump now", 1},        {"key two words", 1},     {"tap 1 2 3", 1},         {"wait nan", 1},
+      {"tap \"\"", 1},         {"tap \"open", 1},
   };
   for (const auto& [text, line] : cases) {
     auto parsed = parseScript(text);
