@@ -7,6 +7,10 @@
 #include <string_view>
 #include <vector>
 
+struct zip;       // libzip's archive handle
+struct zip_file;  // one entry opened for reading
+struct zip_error;
+
 namespace catalogue {
 
 // What one archive may unpack to. Book archives hold text chapters and a
@@ -17,10 +21,11 @@ struct UnpackLimits {
   std::size_t maxEntries = 100000;
 };
 
-// Reads a zip archive whose entries may carry the traditional zip password
-// encryption, and writes its entries under a folder. Entries are confined to
-// that folder: an archive with an absolute name, a "..", a link or a size
-// beyond the limits is refused before anything is written.
+// Reads a zip archive (through libzip) whose entries may carry the
+// traditional zip password encryption, and writes its entries under a folder.
+// Entries are confined to that folder: an archive with an absolute name, a
+// "..", a link or a size beyond the limits is refused before anything is
+// written, and sizes are counted on the bytes that really come out.
 class ZipUnpacker {
  public:
   ZipUnpacker() = default;
@@ -48,12 +53,14 @@ class ZipUnpacker {
   bool readEntries(std::vector<Entry>& entries);
   bool writeEntry(const Entry& entry, const std::filesystem::path& destination, bool overwrite,
                   std::uint64_t& totalBytes);
-  bool extractEntry(const Entry& entry, int fd, std::uint64_t& totalBytes);
+  bool extractEntry(const Entry& entry, ::zip_file* file, int fd, std::uint64_t& totalBytes);
+  bool readFailure(const Entry& entry, ::zip_error* error);
 
-  void* archive_ = nullptr;  // unzFile
+  ::zip* archive_ = nullptr;
   std::string password_;
   std::string failure_;
   std::size_t entriesWritten_ = 0;
+  std::vector<char> buffer_;
 };
 
 // An entry name made safe to join to a folder: backslashes read as "/",

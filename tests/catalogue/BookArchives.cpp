@@ -4,6 +4,8 @@
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/PropertyList.h"
+#include "tests/support/Programs.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace fs = std::filesystem;
 
@@ -33,6 +35,20 @@ bool writeArchive(const fs::path& archive, const std::map<std::string, std::stri
     if (!writer.addFile(name, bytes)) return false;
   }
   return writer.close();
+}
+
+bool writeArchiveWithInfoZip(const fs::path& archive, const std::map<std::string, std::string>& files,
+                             const std::string& password, const std::vector<std::string>& options) {
+  TempFolder staging;
+  for (const auto& [name, bytes] : files) {
+    if (!foundation::writeFileAtomically(staging.path() / name, bytes)) return false;
+  }
+  foundation::makeFolders(archive.parent_path());
+  std::vector<std::string> command = {"zip", "-q", "-r", "-P", password};
+  command.insert(command.end(), options.begin(), options.end());
+  command.push_back(fs::absolute(archive).string());
+  command.push_back(".");
+  return runProgram(command, staging.path()) == 0;
 }
 
 std::map<std::string, std::string> treeOf(const fs::path& root) {

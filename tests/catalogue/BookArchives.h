@@ -16,6 +16,13 @@ std::map<std::string, std::string> bookFiles(const std::string& title, int chapt
 bool writeArchive(const std::filesystem::path& archive, const std::map<std::string, std::string>& files,
                   const std::string& password = archivePassword());
 
+// Writes `files` as Info-ZIP's `zip -r -P` archives them (encrypted entries
+// with their sizes in data descriptors after the data); `options` go to zip
+// as well (e.g. "-0" to store). False when zip failed.
+bool writeArchiveWithInfoZip(const std::filesystem::path& archive, const std::map<std::string, std::string>& files,
+                             const std::string& password = archivePassword(),
+                             const std::vector<std::string>& options = {});
+
 // Every file under `root` with its bytes, by path relative to `root`
 // (folders appear with a trailing "/" and no bytes).
 std::map<std::string, std::string> treeOf(const std::filesystem::path& root);

@@ -54,7 +54,8 @@ class BookUnpacking : public ::testing::Test {
 
 TEST_F(BookUnpacking, UnpacksEveryArchiveIntoItsBookFolderAndRemovesIt) {
   ASSERT_TRUE(writeArchive(caches() / "红楼梦.zip", bookFiles("红楼梦")));
-  ASSERT_TRUE(writeArchive(caches() / "ABC.ZIP", bookFiles("ABC", 2)));
+  // Made by Info-ZIP: its entries carry their sizes after the data.
+  ASSERT_TRUE(testsupport::writeArchiveWithInfoZip(caches() / "ABC.ZIP", bookFiles("ABC", 2)));
   ASSERT_TRUE(foundation::writeFileAtomically(caches() / "notes.zip.txt", "not an archive"));
   ASSERT_TRUE(foundation::writeFileAtomically(caches() / "hotkeywords.plist", "<plist/>"));
   setDeletedBooks({"红楼梦", "西游记"});
@@ -133,6 +134,10 @@ TEST_F(BookUnpacking, HostileOrBrokenInputLeavesTheEarlierBookAndEverythingElseA
        }},
       {"wrong password",
        [](const fs::path& c) { writeArchive(c / "Good.zip", bookFiles("Good", 1), "not-the-password"); }},
+      {"wrong password, archive by Info-ZIP",
+       [](const fs::path& c) {
+         ASSERT_TRUE(testsupport::writeArchiveWithInfoZip(c / "Good.zip", bookFiles("Good", 1), "not-the-password"));
+       }},
       {"truncated archive",
        [](const fs::path& c) {
          writeArchive(c / "Good.zip", bookFiles("Good", 40));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 
@@ -42,7 +43,59 @@ void patchClaimedSizes(const fs::path& archive, std::uint32_t claimed) {
   std::ofstream(archive, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// The general-purpose flags of every local header.
+std::vector<std::uint16_t> localHeaderFlags(const fs::path& archive) {
+  const std::string bytes = *foundation::readFile(archive);
+  std::vector<std::uint16_t> flags;
+  const std::string_view signature("PK\x03\x04", 4);
+  for (auto at = bytes.find(signature); at != std::string::npos && at + 8 <= bytes.size();
+       at = bytes.find(signature, at + 4))
+    flags.push_back(static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at + 6]) |
+                                               static_cast<unsigned char>(bytes[at + 7]) << 8));
+  return flags;
+}
+
+constexpr std::uint16_t kEncrypted = 1, kSizesAfterData = 8;
+
 }  // namespace
+
+TEST(ZipUnpacker, UnpacksWhatInfoZipWritesWithAPassword) {
+  const std::map<std::string, std::string> files = {
+      {"spine.plist", "<?xml"},
+      {"chapters/第一章.txt", std::string(20000, 'a') + "第一章 正文"},
+      {"empty.txt", ""},
+  };
+  const std::map<std::string, std::string> expected = {
+      {"chapters/", ""}, {"chapters/第一章.txt", files.at("chapters/第一章.txt")}, {"empty.txt", ""},
+      {"spine.plist", "<?xml"}};
+  struct Case {
+    std::string label;
+    std::vector<std::string> zipOptions;
+  };
+  const Case cases[] = {{"deflated", {}}, {"stored", {"-0"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempFolder dir;
+    const fs::path archive = dir.path() / "book.zip";
+    ASSERT_TRUE(testsupport::writeArchiveWithInfoZip(archive, files, kPassword, c.zipOptions));
+    // The fixture is what it claims: encrypted entries whose sizes follow their data.
+    const auto flags = localHeaderFlags(archive);
+    EXPECT_TRUE(std::any_of(flags.begin(), flags.end(), [](std::uint16_t f) {
+      return (f & (kEncrypted | kSizesAfterData)) == (kEncrypted | kSizesAfterData);
+    }));
+
+    ASSERT_TRUE(unpack(archive, dir.path() / "out"));
+    EXPECT_EQ(treeOf(dir.path() / "out"), expected);
+
+    ZipUnpacker wrong;
+    ASSERT_TRUE(wrong.openWithPassword(archive, "fedcba9876543210"));
+    EXPECT_FALSE(wrong.unpackTo(dir.path() / "wrong", true));
+    ZipUnpacker none;
+    ASSERT_TRUE(none.openWithPassword(archive, ""));
+    EXPECT_FALSE(none.unpackTo(dir.path() / "none", true));
+    EXPECT_NE(none.failure().find("no password"), std::string::npos) << none.failure();
+  }
+}
 
 TEST(ZipUnpacker, UnpacksPasswordArchiveWithFoldersAndBackslashes) {
   TempFolder dir;
@@ -115,8 +168,8 @@ TEST(ZipUnpacker, RefusesHostileOrDamagedArchivesBeforeWritingOutsideTheFolder) 
       {"symlink",
        [](const fs::path& archive) {
          ZipWriter writer(archive, kPassword);
-         writer.addSymlink("link", "/etc/passwd");
-         writer.addFile("link", "through the link");
+         writer.addSymlink("link", archive.parent_path().string());
+         writer.addFile("link/x", "evil");
          ASSERT_TRUE(writer.close());
        }},
       {"wrong password", withEntries({{"b.txt", std::string(5000, 'b')}}), "fedcba9876543210"},

@@ -8,6 +8,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/graphics/ImageCodec.h"
+#include "tests/support/Programs.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/tools/CatalogueFixture.h"
 #include "tools/catalogue/CatalogueBuilder.h"
@@ -186,6 +187,9 @@ TEST(CatalogueBuild, ArchivesHoldTheBookFolderBehindThePassword) {
   };
   for (const auto& c : cases) {
     const fs::path archive = out / "tovrelle" / "books" / (c.id + ".zip");
+    // Any zip tool reads them: Info-ZIP tests every entry with the password, and refuses without it.
+    EXPECT_EQ(testsupport::runProgram({"unzip", "-P", secrets.archivePassword, "-t", archive.string()}), 0) << c.id;
+    EXPECT_NE(testsupport::runProgram({"unzip", "-P", "not-the-password", "-t", archive.string()}), 0) << c.id;
     {
       catalogue::ZipUnpacker wrong;
       const fs::path nowhere = folder.path() / ("wrong" + c.id);
