@@ -6,6 +6,7 @@
 #include "app/AppDelegate.h"
 #include "components/FetchQueue.h"
 #include "platform/foundation/Paths.h"
+#include "platform/foundation/UrlLoader.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/HostOptions.h"
 #include "platform/host/WindowHost.h"
@@ -20,7 +21,9 @@ constexpr const char* kDemoScreenshots = "novelshelf-demo-screenshots";
 int runHeadless(const host::HostOptions& options) {
   host::HeadlessHost headless;
   headless.screenshotFolder = options.screenshots;
-  headless.hasWorkInFlight = [] { return FetchQueue::shared().pendingCount() > 0; };
+  headless.hasWorkInFlight = [] {
+    return FetchQueue::shared().pendingCount() > 0 || foundation::UrlLoader::shared().pendingCount() > 0;
+  };
   return headless.runFile(options.script);
 }
 

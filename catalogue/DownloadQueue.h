@@ -10,8 +10,12 @@
 
 class CityBook;
 class FetchQueue;
-struct FetchError;
-struct FetchResponse;
+namespace foundation {
+struct UrlError;
+struct UrlResponse;
+}  // namespace foundation
+using FetchError = foundation::UrlError;
+using FetchResponse = foundation::UrlResponse;
 
 namespace catalogue {
 

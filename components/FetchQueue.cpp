@@ -1,11 +1,10 @@
 #include "components/FetchQueue.h"
 
 #include <algorithm>
-#include <cctype>
 #include <mutex>
 
-#include "components/CurlWorker.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UrlTransfers.h"
 
 namespace {
 
@@ -16,20 +15,7 @@ float fractionOf(std::int64_t received, std::int64_t expected) {
   return static_cast<float>(std::clamp(fraction, 0.0, 1.0));
 }
 
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-  });
-}
-
 }  // namespace
-
-std::optional<std::string> FetchResponse::header(std::string_view name) const {
-  for (const auto& [key, value] : headers) {
-    if (equalIgnoringCase(key, name)) return value;
-  }
-  return std::nullopt;
-}
 
 // The queue's bookkeeping. Operations enter it on submit and leave it when
 // they are cancelled or when their result reaches the main run loop; the
@@ -87,7 +73,7 @@ class FetchQueueCore : public std::enable_shared_from_this<FetchQueueCore> {
 
   // Drops everything without completions; the worker stops with it.
   void shutDown() {
-    std::unique_ptr<CurlWorker> worker;
+    std::unique_ptr<foundation::UrlTransfers> worker;
     {
       std::lock_guard lock(mutex_);
       for (auto& operation : queue_) operation->state_ = FetchOperation::State::Cancelled;
@@ -103,7 +89,7 @@ class FetchQueueCore : public std::enable_shared_from_this<FetchQueueCore> {
   void markCancelledLocked(const std::shared_ptr<FetchOperation>& operation) {
     const bool wasRunning = operation->state_ == State::Running;
     operation->state_ = State::Cancelled;
-    if (wasRunning && worker_) worker_->cancel(operation);
+    if (wasRunning && worker_) worker_->cancel(operation.get());
   }
 
   void startWaitingLocked() {
@@ -112,30 +98,30 @@ class FetchQueueCore : public std::enable_shared_from_this<FetchQueueCore> {
       if (running >= FetchQueue::kMaxConcurrentFetches) break;
       if (operation->state_ == State::Waiting) {
         operation->state_ = State::Running;
-        workerLocked().start(operation);
+        startLocked(operation);
       }
       ++running;
     }
   }
 
-  CurlWorker& workerLocked() {
-    if (!worker_) {
-      std::weak_ptr<FetchQueueCore> weak = weak_from_this();
-      worker_ = std::make_unique<CurlWorker>(
-          [weak](const std::shared_ptr<FetchOperation>& operation, FetchResult result) {
-            foundation::RunLoop::main().post([weak, operation, result = std::move(result)]() mutable {
-              if (auto core = weak.lock()) core->finish(operation, std::move(result));
-            });
-          },
-          [](const std::shared_ptr<FetchOperation>& operation, const std::shared_ptr<ProgressGauge>& gauge) {
-            foundation::RunLoop::main().post([operation, gauge] { deliverProgress(*operation, *gauge); });
-          });
-    }
-    return *worker_;
+  // The transfer holds the operation until it ends, so its key stays unique.
+  void startLocked(const std::shared_ptr<FetchOperation>& operation) {
+    if (!worker_) worker_ = std::make_unique<foundation::UrlTransfers>();
+    std::weak_ptr<FetchQueueCore> weak = weak_from_this();
+    foundation::UrlTransferHandlers handlers;
+    handlers.finished = [weak, operation](foundation::UrlResult result) {
+      foundation::RunLoop::main().post([weak, operation, result = std::move(result)]() mutable {
+        if (auto core = weak.lock()) core->finish(operation, std::move(result));
+      });
+    };
+    handlers.progressed = [operation](const std::shared_ptr<foundation::ProgressGauge>& gauge) {
+      foundation::RunLoop::main().post([operation, gauge] { deliverProgress(*operation, *gauge); });
+    };
+    worker_->start(operation.get(), operation->request(), std::move(handlers));
   }
 
   // On the main run loop: the result of a transfer that was not cancelled meanwhile.
-  void finish(const std::shared_ptr<FetchOperation>& operation, FetchResult result) {
+  void finish(const std::shared_ptr<FetchOperation>& operation, foundation::UrlResult result) {
     {
       std::lock_guard lock(mutex_);
       if (operation->state_ != State::Running) return;
@@ -147,7 +133,7 @@ class FetchQueueCore : public std::enable_shared_from_this<FetchQueueCore> {
     complete(*operation, result);
   }
 
-  static void deliverProgress(FetchOperation& operation, ProgressGauge& gauge) {
+  static void deliverProgress(FetchOperation& operation, foundation::ProgressGauge& gauge) {
     const auto [received, expected] = gauge.take();
     if (operation.state_ != State::Running || !operation.fetchProgress) return;
     // A copy: the callback may cancel the operation, which drops the original.
@@ -157,12 +143,12 @@ class FetchQueueCore : public std::enable_shared_from_this<FetchQueueCore> {
 
   static void postCancelled(const std::shared_ptr<FetchOperation>& operation) {
     foundation::RunLoop::main().post([operation] {
-      complete(*operation, FetchResult{std::nullopt, {}, FetchError{FetchError::kCancelled, "cancelled"}});
+      complete(*operation, foundation::UrlResult{std::nullopt, {}, FetchError{FetchError::kCancelled, "cancelled"}});
     });
   }
 
   // Runs the completion once and lets go of both callbacks and what they hold.
-  static void complete(FetchOperation& operation, const FetchResult& result) {
+  static void complete(FetchOperation& operation, const foundation::UrlResult& result) {
     auto completion = std::move(operation.fetchCompletion);
     operation.fetchCompletion = nullptr;
     operation.fetchProgress = nullptr;
@@ -171,7 +157,7 @@ class FetchQueueCore : public std::enable_shared_from_this<FetchQueueCore> {
 
   mutable std::mutex mutex_;
   std::deque<std::shared_ptr<FetchOperation>> queue_;
-  std::unique_ptr<CurlWorker> worker_;
+  std::unique_ptr<foundation::UrlTransfers> worker_;
 };
 
 void FetchOperation::cancel() {

@@ -9,54 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/foundation/UrlRequest.h"
 #include "platform/foundation/Value.h"
 
-// One HTTP GET. Two requests are equal when every field is equal; the queue
-// replaces a queued request by an equal newer one.
-struct FetchRequest {
-  // The platform's "reload ignoring local and remote cache data". Nothing is
-  // cached here; the value is carried so that equality sees it.
-  static constexpr int kReloadIgnoringLocalAndRemoteCacheData = 4;
-
-  std::string url;
-  // Seconds allowed for connecting and for any stretch without a received
-  // byte; a stalled server fails with FetchError::kTimedOut.
-  double timeout = 15.0;
-  // Seconds allowed for the whole transfer, so a trickling server cannot hold
-  // one of the two slots for ever. 0 means no bound beyond `timeout`.
-  double totalTimeout = 600.0;
-  int cachePolicy = kReloadIgnoringLocalAndRemoteCacheData;
-
-  friend bool operator==(const FetchRequest&, const FetchRequest&) = default;
-};
-
-// The final response, after redirects.
-struct FetchResponse {
-  long statusCode = 0;
-  std::string url;                  // the final address
-  std::int64_t expectedLength = -1;  // the announced length; -1 when none was announced
-  std::vector<std::pair<std::string, std::string>> headers;  // in arrival order
-
-  // The first header of that name, compared without regard to case.
-  std::optional<std::string> header(std::string_view name) const;
-};
-
-struct FetchError {
-  // The platform's error codes, so callers can tell a cancel from a failure.
-  static constexpr int kCancelled = -999;
-  static constexpr int kUnknown = -1;
-  static constexpr int kBadURL = -1000;
-  static constexpr int kTimedOut = -1001;
-  static constexpr int kUnsupportedURL = -1002;
-  static constexpr int kCannotFindHost = -1003;
-  static constexpr int kCannotConnectToHost = -1004;
-  static constexpr int kNetworkConnectionLost = -1005;
-  static constexpr int kTooManyRedirects = -1007;
-  static constexpr int kBadServerResponse = -1011;  // an HTTP status of 400 or more
-
-  int code = kUnknown;
-  std::string message;
-};
+// The queue speaks the platform's request, response and error types.
+using FetchRequest = foundation::UrlRequest;
+using FetchResponse = foundation::UrlResponse;
+using FetchError = foundation::UrlError;
 
 // (response, received data, error). The response is absent when none arrived
 // (connection failure, cancel); the data holds the whole body received, also

@@ -8,7 +8,7 @@
 
 #include "components/FetchQueue.h"
 #include "platform/foundation/RunLoop.h"
-#include "tests/components/LoopbackServer.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {

@@ -1,13 +1,12 @@
-#include "components/CurlWorker.h"
+#include "platform/foundation/UrlTransfers.h"
 
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
-#include <mutex>
 #include <string_view>
 
+namespace foundation {
 namespace {
 
 constexpr long kMaxRedirects = 10;
@@ -20,34 +19,21 @@ void initialiseCurlOnce() {
 
 CURLM* multiHandle(void* handle) { return static_cast<CURLM*>(handle); }
 
-bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-  }
-  return true;
-}
-
-// Only web addresses are fetched: curl would otherwise guess a scheme for a
-// bare host name or read file:// and other protocols.
-bool isWebAddress(std::string_view url) {
-  return startsWithIgnoringCase(url, "http://") || startsWithIgnoringCase(url, "https://");
-}
-
 int errorCodeFor(CURLcode code) {
   switch (code) {
-    case CURLE_OPERATION_TIMEDOUT: return FetchError::kTimedOut;
-    case CURLE_UNSUPPORTED_PROTOCOL: return FetchError::kUnsupportedURL;
-    case CURLE_URL_MALFORMAT: return FetchError::kBadURL;
+    case CURLE_OPERATION_TIMEDOUT: return UrlError::kTimedOut;
+    case CURLE_UNSUPPORTED_PROTOCOL: return UrlError::kUnsupportedURL;
+    case CURLE_URL_MALFORMAT: return UrlError::kBadURL;
     case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY: return FetchError::kCannotFindHost;
-    case CURLE_COULDNT_CONNECT: return FetchError::kCannotConnectToHost;
-    case CURLE_TOO_MANY_REDIRECTS: return FetchError::kTooManyRedirects;
+    case CURLE_COULDNT_RESOLVE_PROXY: return UrlError::kCannotFindHost;
+    case CURLE_COULDNT_CONNECT: return UrlError::kCannotConnectToHost;
+    case CURLE_TOO_MANY_REDIRECTS: return UrlError::kTooManyRedirects;
+    case CURLE_FILESIZE_EXCEEDED: return UrlError::kDataLengthExceedsMaximum;
     case CURLE_PARTIAL_FILE:
     case CURLE_RECV_ERROR:
     case CURLE_SEND_ERROR:
-    case CURLE_GOT_NOTHING: return FetchError::kNetworkConnectionLost;
-    default: return FetchError::kUnknown;
+    case CURLE_GOT_NOTHING: return UrlError::kNetworkConnectionLost;
+    default: return UrlError::kUnknown;
   }
 }
 
@@ -74,11 +60,15 @@ std::pair<std::int64_t, std::int64_t> ProgressGauge::take() {
   return {received_, expected_};
 }
 
-struct CurlWorker::Transfer {
-  CurlWorker* worker = nullptr;
-  std::shared_ptr<FetchOperation> operation;
+struct UrlTransfers::Transfer {
+  Key key = nullptr;
+  UrlRequest request;
+  UrlTransferHandlers handlers;
   CURL* easy = nullptr;
-  FetchResult result;
+  UrlResult result;
+  std::int64_t received = 0;
+  // Why the body callback stopped the transfer, when it did.
+  std::optional<UrlError> refusal;
   std::vector<std::pair<std::string, std::string>> headers;
   std::shared_ptr<ProgressGauge> gauge = std::make_shared<ProgressGauge>();
   char errorText[CURL_ERROR_SIZE] = {};
@@ -93,11 +83,25 @@ struct CurlWorker::Transfer {
     return length;
   }
 
+  // Returning less than `length` makes curl end the transfer with a write error.
   static size_t receiveBody(char* bytes, size_t size, size_t count, void* context) {
     auto* transfer = static_cast<Transfer*>(context);
     const size_t length = size * count;
-    auto& body = transfer->result.data;
-    body.insert(body.end(), reinterpret_cast<std::uint8_t*>(bytes), reinterpret_cast<std::uint8_t*>(bytes) + length);
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes);
+    transfer->received += static_cast<std::int64_t>(length);
+    const std::int64_t cap = transfer->request.maxBytes;
+    if (cap > 0 && transfer->received > cap) {
+      transfer->refusal = UrlError{UrlError::kDataLengthExceedsMaximum, "the body is longer than allowed"};
+      return 0;
+    }
+    if (transfer->handlers.receiveBody) {
+      if (!transfer->handlers.receiveBody(data, length)) {
+        transfer->refusal = UrlError{UrlError::kCannotWriteToFile, "the body's receiver refused it"};
+        return 0;
+      }
+    } else {
+      transfer->result.data.insert(transfer->result.data.end(), data, data + length);
+    }
     transfer->reportProgress(transfer->announcedLength());
     return length;
   }
@@ -116,18 +120,49 @@ struct CurlWorker::Transfer {
   }
 
   void reportProgress(std::int64_t expected) {
-    if (gauge->update(static_cast<std::int64_t>(result.data.size()), expected)) worker->onProgress_(operation, gauge);
+    if (gauge->update(received, expected) && handlers.progressed) handlers.progressed(gauge);
+  }
+
+  void fail(int code, std::string message) {
+    result.error = UrlError{code, std::move(message)};
+    if (handlers.finished) handlers.finished(std::move(result));
+  }
+
+  void finish(int curlCode) {
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    if (status > 0) {
+      UrlResponse response;
+      response.statusCode = status;
+      const char* finalURL = nullptr;
+      if (curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &finalURL) == CURLE_OK && finalURL) response.url = finalURL;
+      response.expectedLength = announcedLength();
+      response.headers = std::move(headers);
+      result.response = std::move(response);
+    }
+    if (refusal) {
+      result.error = std::move(refusal);
+    } else if (curlCode != CURLE_OK) {
+      const auto code = static_cast<CURLcode>(curlCode);
+      std::string message = errorText[0] ? errorText : curl_easy_strerror(code);
+      result.error = UrlError{errorCodeFor(code), std::move(message)};
+    } else if (status >= 400) {
+      result.error = UrlError{UrlError::kBadServerResponse, "HTTP status " + std::to_string(status)};
+    } else if (result.response && result.response->expectedLength < 0) {
+      // No length was announced: the whole body is the length, now that it is known.
+      reportProgress(received);
+    }
+    if (handlers.finished) handlers.finished(std::move(result));
   }
 };
 
-CurlWorker::CurlWorker(FinishHandler onFinish, ProgressHandler onProgress)
-    : onFinish_(std::move(onFinish)), onProgress_(std::move(onProgress)) {
+UrlTransfers::UrlTransfers() {
   initialiseCurlOnce();
   multi_ = curl_multi_init();
   thread_ = std::thread([this] { run(); });
 }
 
-CurlWorker::~CurlWorker() {
+UrlTransfers::~UrlTransfers() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
@@ -139,11 +174,13 @@ CurlWorker::~CurlWorker() {
   curl_multi_cleanup(multiHandle(multi_));
 }
 
-void CurlWorker::start(std::shared_ptr<FetchOperation> operation) { send({true, std::move(operation)}); }
+void UrlTransfers::start(Key key, UrlRequest request, UrlTransferHandlers handlers) {
+  send({true, key, std::move(request), std::move(handlers)});
+}
 
-void CurlWorker::cancel(std::shared_ptr<FetchOperation> operation) { send({false, std::move(operation)}); }
+void UrlTransfers::cancel(Key key) { send({false, key, {}, {}}); }
 
-void CurlWorker::send(Command command) {
+void UrlTransfers::send(Command command) {
   {
     std::lock_guard lock(mutex_);
     commands_.push_back(std::move(command));
@@ -151,7 +188,7 @@ void CurlWorker::send(Command command) {
   curl_multi_wakeup(multiHandle(multi_));
 }
 
-void CurlWorker::run() {
+void UrlTransfers::run() {
   for (;;) {
     std::deque<Command> commands;
     {
@@ -162,9 +199,9 @@ void CurlWorker::run() {
     // In arrival order: a cancel that follows its start in one batch finds the transfer.
     for (auto& command : commands) {
       if (command.start) {
-        begin(command.operation);
+        begin(command);
       } else {
-        stop(command.operation.get());
+        stop(command.key);
       }
     }
     int running = 0;
@@ -174,23 +211,16 @@ void CurlWorker::run() {
   }
 }
 
-void CurlWorker::begin(const std::shared_ptr<FetchOperation>& operation) {
+void UrlTransfers::begin(Command& command) {
   auto transfer = std::make_unique<Transfer>();
-  transfer->worker = this;
-  transfer->operation = operation;
-  const FetchRequest& request = operation->request();
-  if (!isWebAddress(request.url)) {
-    transfer->result.error = FetchError{FetchError::kUnsupportedURL, "only http and https addresses are fetched"};
-    onFinish_(operation, std::move(transfer->result));
-    return;
-  }
+  transfer->key = command.key;
+  transfer->request = std::move(command.request);
+  transfer->handlers = std::move(command.handlers);
+  const UrlRequest& request = transfer->request;
+  if (!isWebAddress(request.url)) return transfer->fail(UrlError::kUnsupportedURL, "only http and https addresses are fetched");
   transfer->easy = curl_easy_init();
   CURL* easy = transfer->easy;
-  if (!easy) {
-    transfer->result.error = FetchError{FetchError::kUnknown, "could not make a transfer"};
-    onFinish_(operation, std::move(transfer->result));
-    return;
-  }
+  if (!easy) return transfer->fail(UrlError::kUnknown, "could not make a transfer");
   const auto timeoutMs = static_cast<long>(std::max(request.timeout, 0.001) * 1000);
   curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
@@ -207,69 +237,41 @@ void CurlWorker::begin(const std::shared_ptr<FetchOperation>& operation) {
     const double total = std::max(request.totalTimeout, request.timeout);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(total * 1000));
   }
+  // An announced length past the cap is refused before any byte is taken.
+  if (request.maxBytes > 0) curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::receiveBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::receiveHeader);
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
   if (curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str()) != CURLE_OK) {
-    transfer->result.error = FetchError{FetchError::kBadURL, "the address cannot be used"};
-    onFinish_(operation, std::move(transfer->result));
-    return;
+    return transfer->fail(UrlError::kBadURL, "the address cannot be used");
   }
   if (curl_multi_add_handle(multiHandle(multi_), easy) != CURLM_OK) {
-    transfer->result.error = FetchError{FetchError::kUnknown, "could not start the transfer"};
-    onFinish_(operation, std::move(transfer->result));
-    return;
+    return transfer->fail(UrlError::kUnknown, "could not start the transfer");
   }
   transfers_.push_back(std::move(transfer));
 }
 
-void CurlWorker::stop(const FetchOperation* operation) {
-  auto found = std::find_if(transfers_.begin(), transfers_.end(),
-                            [&](const auto& transfer) { return transfer->operation.get() == operation; });
+void UrlTransfers::stop(Key key) {
+  auto found = std::find_if(transfers_.begin(), transfers_.end(), [&](const auto& transfer) { return transfer->key == key; });
   if (found == transfers_.end()) return;
   curl_multi_remove_handle(multiHandle(multi_), (*found)->easy);
   transfers_.erase(found);
 }
 
-void CurlWorker::collectFinished() {
+void UrlTransfers::collectFinished() {
   int queued = 0;
   while (CURLMsg* message = curl_multi_info_read(multiHandle(multi_), &queued)) {
     if (message->msg != CURLMSG_DONE) continue;
     CURL* easy = message->easy_handle;
     const int code = message->data.result;
-    auto found = std::find_if(transfers_.begin(), transfers_.end(),
-                              [&](const auto& transfer) { return transfer->easy == easy; });
+    auto found = std::find_if(transfers_.begin(), transfers_.end(), [&](const auto& transfer) { return transfer->easy == easy; });
     if (found == transfers_.end()) continue;
     std::unique_ptr<Transfer> transfer = std::move(*found);
     transfers_.erase(found);
     curl_multi_remove_handle(multiHandle(multi_), easy);
-    finish(*transfer, code);
+    transfer->finish(code);
   }
 }
 
-void CurlWorker::finish(Transfer& transfer, int curlCode) {
-  long status = 0;
-  curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
-  FetchResult& result = transfer.result;
-  if (status > 0) {
-    FetchResponse response;
-    response.statusCode = status;
-    const char* finalURL = nullptr;
-    if (curl_easy_getinfo(transfer.easy, CURLINFO_EFFECTIVE_URL, &finalURL) == CURLE_OK && finalURL) response.url = finalURL;
-    response.expectedLength = transfer.announcedLength();
-    response.headers = std::move(transfer.headers);
-    result.response = std::move(response);
-  }
-  if (curlCode != CURLE_OK) {
-    const auto code = static_cast<CURLcode>(curlCode);
-    std::string message = transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(code);
-    result.error = FetchError{errorCodeFor(code), std::move(message)};
-  } else if (status >= 400) {
-    result.error = FetchError{FetchError::kBadServerResponse, "HTTP status " + std::to_string(status)};
-  } else if (result.response && result.response->expectedLength < 0) {
-    // No length was announced: the whole body is the length, now that it is known.
-    transfer.reportProgress(static_cast<std::int64_t>(result.data.size()));
-  }
-  onFinish_(transfer.operation, std::move(result));
-}
+}  // namespace foundation
