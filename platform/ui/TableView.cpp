@@ -68,6 +68,7 @@ void TableView::measureRows() {
 }
 
 void TableView::reloadData() {
+  selectedRow_.reset();
   for (auto& [row, cell] : visibleCells_) enqueue(cell);
   visibleCells_.clear();
   measureRows();
@@ -109,6 +110,8 @@ std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string&
 
 void TableView::enqueue(std::shared_ptr<TableViewCell> cell) {
   cell->removeFromSuperview();
+  cell->setHighlighted(false);
+  cell->setSelected(false);
   if (!cell->reuseIdentifier().empty()) reusePool_[cell->reuseIdentifier()].push_back(std::move(cell));
 }
 
@@ -160,6 +163,7 @@ void TableView::showCell(int row, TableViewRowAnimation animation) {
   auto cell = source->cellForRowAtIndexPath(*this, {0, row});
   if (!cell) return;
   placeCell(*cell, row);
+  cell->setSelected(selectedRow_ && selectedRow_->row == row);
   insertSubviewAt(cell, 0);
   visibleCells_[row] = cell;
   if (animation == TableViewRowAnimation::fade) {
@@ -197,21 +201,41 @@ void TableView::contentOffsetDidChange() {
   if (loaded_) layoutVisibleRows();
 }
 
+void TableView::selectRowAtIndexPath(IndexPath indexPath, bool animated) {
+  if (indexPath.section != 0 || indexPath.row < 0 || indexPath.row >= numberOfRows()) return;
+  if (selectedRow_ && *selectedRow_ != indexPath) deselectRowAtIndexPath(*selectedRow_, animated);
+  selectedRow_ = indexPath;
+  if (auto cell = cellForRowAtIndexPath(indexPath)) cell->setSelected(true, animated);
+}
+
+void TableView::deselectRowAtIndexPath(IndexPath indexPath, bool animated) {
+  if (selectedRow_ == indexPath) selectedRow_.reset();
+  if (auto cell = cellForRowAtIndexPath(indexPath)) cell->setSelected(false, animated);
+}
+
+void TableView::highlightRow(std::optional<IndexPath> row) {
+  for (auto& [index, cell] : visibleCells_) cell->setHighlighted(row && row->row == index);
+}
+
 void TableView::touchesBegan(const TouchSet& touches, const Event& event) {
   touchedRow_.reset();
   if (touches.size() == 1) touchedRow_ = indexPathForRowAtPoint(touches.front()->locationInView(this));
-  if (!touchedRow_) ScrollView::touchesBegan(touches, event);
+  if (!touchedRow_) return ScrollView::touchesBegan(touches, event);
+  highlightRow(touchedRow_);
 }
 
 void TableView::touchesEnded(const TouchSet& touches, const Event& event) {
   auto touched = std::exchange(touchedRow_, std::nullopt);
   if (!touched) return ScrollView::touchesEnded(touches, event);
+  highlightRow(std::nullopt);
   if (touches.size() != 1 || indexPathForRowAtPoint(touches.front()->locationInView(this)) != touched) return;
+  selectRowAtIndexPath(*touched, false);
   if (auto delegate = tableDelegate_.lock()) delegate->didSelectRowAtIndexPath(*this, *touched);
 }
 
 void TableView::touchesCancelled(const TouchSet& touches, const Event& event) {
-  if (!std::exchange(touchedRow_, std::nullopt)) ScrollView::touchesCancelled(touches, event);
+  if (!std::exchange(touchedRow_, std::nullopt)) return ScrollView::touchesCancelled(touches, event);
+  highlightRow(std::nullopt);
 }
 
 }  // namespace ui

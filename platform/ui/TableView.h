@@ -36,7 +36,8 @@ class TableViewDelegate : public ScrollViewDelegate {
   virtual std::optional<double> heightForRowAtIndexPath(TableView& tableView, IndexPath indexPath) {
     return std::nullopt;
   }
-  // A tap that ended on the row without the content moving.
+  // A tap that ended on the row without the content moving; the row is
+  // selected by then.
   virtual void didSelectRowAtIndexPath(TableView& tableView, IndexPath indexPath) {}
 };
 
@@ -71,6 +72,17 @@ class TableView : public ScrollView {
   // heights asked again).
   void reloadRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation);
 
+  // --- Selection ---
+  // A finger on a row highlights it; a tap selects it (the row selected
+  // before is deselected) and then tells the delegate. The row stays
+  // selected until deselected or the table reloads its data.
+  std::optional<IndexPath> indexPathForSelectedRow() const { return selectedRow_; }
+  // Selects the row (a row the table does not hold selects nothing) without
+  // telling the delegate.
+  void selectRowAtIndexPath(IndexPath indexPath, bool animated);
+  // Animated, the selection's background fades away.
+  void deselectRowAtIndexPath(IndexPath indexPath, bool animated);
+
   // A cell given back with `identifier`, prepared for reuse, or null.
   std::shared_ptr<TableViewCell> dequeueReusableCell(const std::string& identifier);
 
@@ -101,6 +113,7 @@ class TableView : public ScrollView {
   void placeCell(TableViewCell& cell, int row) const;
   void showCell(int row, TableViewRowAnimation animation);
   void enqueue(std::shared_ptr<TableViewCell> cell);
+  void highlightRow(std::optional<IndexPath> row);
   std::pair<int, int> visibleRange() const;
   double heightOfRow(int row) const;
 
@@ -116,6 +129,7 @@ class TableView : public ScrollView {
   std::map<int, std::shared_ptr<TableViewCell>> visibleCells_;
   std::unordered_map<std::string, std::vector<std::shared_ptr<TableViewCell>>> reusePool_;
   std::optional<IndexPath> touchedRow_;
+  std::optional<IndexPath> selectedRow_;
 };
 
 }  // namespace ui

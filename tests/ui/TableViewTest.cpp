@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Paths.h"
 #include "platform/ui/InterfaceFile.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TableViewController.h"
 #include "platform/ui/TouchInjector.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -225,4 +231,197 @@ TEST(TableView, ComesFromInterfaceFilesWithItsScreenAsSourceAndDelegate) {
   const auto refused = loadInterfaceText(R"({"view": {"class": "TableView", "properties": {"dataSource": "owner"}}})",
                                          "Plain", *plain);
   EXPECT_NE(refused.error.find("no table data source"), std::string::npos) << refused.error;
+}
+
+// --- Selection ---
+
+namespace {
+std::vector<int> rowsShowingSelection(const Table& t) {
+  std::vector<int> rows;
+  for (auto path : t.table->indexPathsForVisibleRows()) {
+    auto cell = t.table->cellForRowAtIndexPath(path);
+    auto background = cell->selectedBackgroundView();
+    if (background && background->alpha() > 0) rows.push_back(path.row);
+  }
+  return rows;
+}
+}  // namespace
+
+TEST(TableView, AFingerHighlightsItsRowAndATapKeepsItSelectedUntilDeselected) {
+  Table t;
+  t.fingers.down({50, 100});  // row 2
+  EXPECT_TRUE(t.table->cellForRowAtIndexPath({0, 2})->isHighlighted());
+  EXPECT_EQ(rowsShowingSelection(t), std::vector<int>{2});
+  EXPECT_FALSE(t.table->indexPathForSelectedRow());
+  t.fingers.up({50, 100});
+  EXPECT_FALSE(t.table->cellForRowAtIndexPath({0, 2})->isHighlighted());
+  EXPECT_EQ(t.table->indexPathForSelectedRow(), (IndexPath{0, 2}));
+  EXPECT_EQ(rowsShowingSelection(t), std::vector<int>{2});
+  EXPECT_EQ(t.rows->selected, std::vector<int>{2});
+
+  // Another tap moves the selection; the row leaves and comes back selected.
+  t.fingers.tap({50, 200});  // row 4
+  EXPECT_EQ(rowsShowingSelection(t), std::vector<int>{4});
+  t.table->setContentOffset({0, 44 * 30});
+  t.table->setContentOffset({0, 0});
+  EXPECT_EQ(rowsShowingSelection(t), std::vector<int>{4});
+
+  t.table->reloadData();
+  EXPECT_FALSE(t.table->indexPathForSelectedRow()) << "a reload forgets the selection";
+  EXPECT_TRUE(rowsShowingSelection(t).empty());
+}
+
+TEST(TableView, ADragThatScrollsLeavesNoHighlightAndSelectsNothing) {
+  Table t;
+  t.fingers.drag({50, 300}, {50, 100}, 0.3);
+  t.world.advance(3);
+  EXPECT_TRUE(rowsShowingSelection(t).empty());
+  EXPECT_TRUE(t.rows->selected.empty());
+  EXPECT_FALSE(t.table->indexPathForSelectedRow());
+}
+
+TEST(TableView, AnAnimatedDeselectFadesTheGreySelectionAway) {
+  Table t;
+  auto cell = t.table->cellForRowAtIndexPath({0, 1});
+  cell->setSelectionStyle(TableViewCellSelectionStyle::gray);
+  t.table->selectRowAtIndexPath({0, 1}, false);
+  ASSERT_TRUE(cell->selectedBackgroundView());
+  const auto grey = TableViewCell::selectionColor(TableViewCellSelectionStyle::gray);
+  EXPECT_EQ(cell->selectedBackgroundView()->backgroundColor(), graphics::Fill(grey));
+  EXPECT_LT(grey.red, 1.0);
+  EXPECT_EQ(grey.red, grey.blue);
+
+  t.table->deselectRowAtIndexPath({0, 1}, true);
+  EXPECT_FALSE(t.table->indexPathForSelectedRow());
+  EXPECT_FALSE(cell->isSelected());
+  t.world.advance(TableViewCell::kDeselectDuration / 2);
+  const double halfway = cell->selectedBackgroundView()->presentationState().alpha;
+  EXPECT_GT(halfway, 0.0);
+  EXPECT_LT(halfway, 1.0);
+  t.world.advance(TableViewCell::kDeselectDuration);
+  EXPECT_EQ(cell->selectedBackgroundView()->presentationState().alpha, 0.0);
+
+  // Without animation it goes at once; with no selection style nothing shows.
+  t.table->selectRowAtIndexPath({0, 1}, false);
+  t.table->deselectRowAtIndexPath({0, 1}, false);
+  EXPECT_EQ(cell->selectedBackgroundView()->presentationState().alpha, 0.0);
+  cell->setSelectionStyle(TableViewCellSelectionStyle::none);
+  t.table->selectRowAtIndexPath({0, 1}, false);
+  EXPECT_TRUE(cell->isSelected());
+  EXPECT_FALSE(cell->selectedBackgroundView());
+}
+
+TEST(TableView, SelectingARowTheTableDoesNotHoldSelectsNothing) {
+  Table t;
+  t.rows->count = 3;
+  t.table->reloadData();
+  for (int row : {-1, 3, 100}) {
+    t.table->selectRowAtIndexPath({0, row}, false);
+    EXPECT_FALSE(t.table->indexPathForSelectedRow()) << row;
+  }
+}
+
+// --- Cells ---
+
+TEST(TableViewCell, TheDefaultStyleTextDisclosureAndBackgroundHaveTheirPlaces) {
+  testsupport::TestWorld world;
+  auto cell = std::make_shared<TableViewCell>(TableViewCellStyle::defaultStyle, "");
+  cell->setFrame({0, 0, 320, 44});
+  cell->textLabel()->setText("· 江湖");
+  cell->layoutIfNeeded();
+  EXPECT_EQ(cell->contentView().frame(), Rect(0, 0, 320, 44));
+  EXPECT_EQ(cell->textLabel()->frame(), Rect(10, 0, 300, 44));
+  EXPECT_EQ(cell->textLabel()->superview(), &cell->contentView());
+
+  cell->setAccessoryType(TableViewCellAccessoryType::disclosureIndicator);
+  auto background = std::make_shared<View>();
+  cell->setBackgroundView(background);
+  cell->setSelectionStyle(TableViewCellSelectionStyle::gray);
+  cell->setSelected(true);
+  cell->layoutIfNeeded();
+  EXPECT_EQ(cell->contentView().frame(), Rect(0, 0, 290, 44));
+  EXPECT_EQ(cell->textLabel()->frame(), Rect(10, 0, 270, 44));
+  EXPECT_EQ(background->frame(), Rect(0, 0, 320, 44));
+  // Back to front: background, selection, content, then the accessory in the strip it leaves.
+  const auto& parts = cell->subviews();
+  ASSERT_GE(parts.size(), 4u);
+  EXPECT_EQ(parts[0], background);
+  EXPECT_EQ(parts[1], cell->selectedBackgroundView());
+  EXPECT_EQ(parts[2].get(), &cell->contentView());
+  auto accessory = std::find_if(parts.begin(), parts.end(), [](auto& v) { return v->frame() == Rect(290, 0, 30, 44); });
+  EXPECT_NE(accessory, parts.end());
+
+  cell->setAccessoryType(TableViewCellAccessoryType::none);
+  cell->setBackgroundView(nullptr);
+  cell->layoutIfNeeded();
+  EXPECT_EQ(cell->contentView().frame(), Rect(0, 0, 320, 44));
+  EXPECT_EQ(background->superview(), nullptr);
+}
+
+namespace {
+struct CellOwner : ViewController {
+  std::shared_ptr<Label> title;
+  CellOwner() {
+    declareOutlet("title", [this](std::shared_ptr<View> v) { title = std::dynamic_pointer_cast<Label>(v); });
+  }
+};
+}  // namespace
+
+TEST(TableViewCell, TakesItsContentFromAnInterfaceFile) {
+  testsupport::TestWorld world;
+  testsupport::TempFolder bundle;
+  foundation::setBundleDirectory(bundle.path());
+  std::filesystem::create_directories(bundle.path() / "ui");
+  foundation::writeFileAtomically(bundle.path() / "ui" / "RowCell.json", R"({"view": {"class": "View",
+      "frame": [0, 0, 320, 120], "subviews": [{"class": "Label", "outlet": "title", "frame": [90, 8, 200, 20]}]}})");
+  foundation::writeFileAtomically(bundle.path() / "ui" / "BadCell.json", R"({"view": {"class": "NoSuchView"}})");
+
+  auto cell = std::make_shared<TableViewCell>();
+  auto owner = std::make_shared<CellOwner>();
+  ASSERT_TRUE(cell->loadContentFromInterface("RowCell", owner));
+  ASSERT_TRUE(owner->title);
+  EXPECT_EQ(cell->frame().size, graphics::Size(320, 120)) << "the file's size until the table places it";
+  cell->setFrame({0, 0, 768, 120});
+  cell->layoutIfNeeded();
+  ASSERT_TRUE(owner->title->superview());
+  EXPECT_EQ(owner->title->superview()->superview(), &cell->contentView());
+  EXPECT_EQ(owner->title->superview()->frame(), Rect(0, 0, 768, 120));
+
+  auto other = std::make_shared<TableViewCell>();
+  EXPECT_FALSE(other->loadContentFromInterface("BadCell", std::make_shared<CellOwner>()));
+  EXPECT_FALSE(other->loadContentFromInterface("Missing", std::make_shared<CellOwner>()));
+  EXPECT_TRUE(other->contentView().subviews().empty());
+  foundation::setBundleDirectory({});
+}
+
+// --- Table screens ---
+
+namespace {
+struct Topics : TableViewController {
+  std::vector<int> selected;
+  int numberOfRowsInSection(TableView&, int) override { return 4; }
+  std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView&, IndexPath path) override {
+    auto cell = std::make_shared<TableViewCell>();
+    cell->textLabel()->setText(std::to_string(path.row));
+    return cell;
+  }
+  void didSelectRowAtIndexPath(TableView&, IndexPath path) override { selected.push_back(path.row); }
+};
+}  // namespace
+
+TEST(TableViewController, ItsTableAsksTheScreenAndLetsGoOfTheSelectionWhenShownAgain) {
+  testsupport::TestWorld world;
+  auto screen = std::make_shared<Topics>();
+  auto window = std::make_shared<Window>(Rect(0, 0, 320, 480));
+  window->setRootViewController(screen);
+  window->makeKeyAndVisible();
+  window->layoutIfNeeded();
+  auto table = screen->tableView();
+  ASSERT_TRUE(table);
+  EXPECT_EQ(table->numberOfRows(), 4);
+  TouchInjector(*window).tap({100, 60});  // row 1
+  EXPECT_EQ(screen->selected, std::vector<int>{1});
+  EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{0, 1}));
+  screen->viewWillAppear(true);
+  EXPECT_FALSE(table->indexPathForSelectedRow());
 }
