@@ -8,6 +8,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/InterfaceRegistry.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/SearchBar.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Toolbar.h"
@@ -185,6 +186,7 @@ void registerToolkitInterfaceClasses() {
     registerToolbar();
     registerScrollViewInterfaceClass();
     registerTableViewInterfaceClass();
+    registerSearchBarInterfaceClass();
     return true;
   }();
   (void)once;
