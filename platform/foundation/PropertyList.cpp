@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 
+#include "platform/foundation/BinaryPropertyListStrings.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 
@@ -14,6 +15,8 @@ namespace {
 
 // Property-list dates count from 2001-01-01 UTC.
 constexpr double kReferenceDateOffset = 978307200.0;
+// How the library tells a binary document from an XML one.
+constexpr std::string_view kBinaryMagic = "bplist00";
 
 struct PlistDeleter {
   void operator()(void* p) const { plist_free(static_cast<plist_t>(p)); }
@@ -79,11 +82,13 @@ std::optional<Value> fromNode(plist_t node, int depth) {
       return Value(d);
     }
     case PLIST_STRING: {
-      char* s = nullptr;
-      plist_get_string_val(node, &s);
-      Value v(std::string(s ? s : ""));
-      free(s);
-      return v;
+      // Read with its length: a NUL inside makes the document malformed.
+      std::uint64_t length = 0;
+      const char* s = plist_get_string_ptr(node, &length);
+      if (!s && length != 0) return std::nullopt;
+      std::string text(s ? s : "", static_cast<std::size_t>(length));
+      if (text.find('\0') != std::string::npos) return std::nullopt;
+      return Value(std::move(text));
     }
     case PLIST_DATE: {
       int32_t sec = 0, usec = 0;
@@ -141,6 +146,7 @@ plist_t toNode(const Value& value) {
 
 std::optional<Value> parsePropertyList(std::string_view bytes) {
   if (bytes.empty() || bytes.size() > std::numeric_limits<uint32_t>::max()) return std::nullopt;
+  if (bytes.starts_with(kBinaryMagic) && !binaryPropertyListStringsAreWhole(bytes)) return std::nullopt;
   plist_t root = nullptr;
   plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
   if (!root) return std::nullopt;

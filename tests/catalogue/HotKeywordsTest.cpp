@@ -6,6 +6,7 @@
 #include "components/UsageAnalytics.h"
 #include "platform/foundation/PropertyList.h"
 #include "tests/catalogue/CatalogueTestServer.h"
+#include "tests/support/BinaryPropertyLists.h"
 #include "tests/support/TestEnvironment.h"
 
 using namespace cataloguetest;
@@ -55,6 +56,8 @@ TEST_F(HotKeywordsTest, AnswersThatAreNotAListOfStringsKeepTheEarlierKeywords) {
       {"cut off", 200, keywordDocument({"新"}).substr(0, 60)},
       {"a dictionary", 200, foundation::propertyListToXml(foundation::Value(foundation::Dictionary{{"a", "b"}}))},
       {"an array with a number", 200, foundation::propertyListToXml(foundation::Value(foundation::Array{"a", 3}))},
+      {"a keyword holding a NUL", 200, testsupport::bplist::listWithNulString()},
+      {"a key holding a NUL", 200, testsupport::bplist::dictionaryWithNulKey()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

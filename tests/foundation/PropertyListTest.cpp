@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/PropertyList.h"
+#include "tests/support/BinaryPropertyLists.h"
 #include "tests/support/TestEnvironment.h"
 
 using namespace foundation;
+using namespace std::literals;
+namespace bplist = testsupport::bplist;
 
 TEST(PropertyList, XmlAndBinaryRoundTripEveryType) {
   Value doc(Dictionary{
@@ -25,6 +28,38 @@ TEST(PropertyList, BadInputIsAFailureNotACrash) {
                           std::string(100000, '<')}) {
     EXPECT_FALSE(parsePropertyList(bad)) << bad.substr(0, 20);
   }
+}
+
+TEST(PropertyList, AStringOrKeyHoldingANulIsMalformed) {
+  const std::u16string longWithNul = u"第一章 0123456789 abcdef\0"s;
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"UTF-16 string", bplist::listWithNulString()},
+      {"UTF-16 key", bplist::dictionaryWithNulKey()},
+      {"ASCII string", bplist::document({bplist::arrayOf(1, 1), bplist::string(u"x\0y"sv, false)})},
+      {"ASCII key", bplist::document({bplist::dictionaryOf(1, 2), bplist::string(u"a\0b"sv, false),
+                                      bplist::string(u"x"sv, false)})},
+      {"long string, NUL last", bplist::document({bplist::arrayOf(1, 1), bplist::string(longWithNul, true)})},
+      {"NUL in the second item", bplist::document({bplist::arrayOf(1, 2), bplist::string(u"ok"sv, false),
+                                                   bplist::string(u"\0"sv, true)})},
+  };
+  for (const auto& c : cases) EXPECT_FALSE(parsePropertyList(c.bytes)) << c.name;
+}
+
+TEST(PropertyList, BinaryStringsOfEveryLengthAndKindRead) {
+  const std::u16string chinese(40, u'章');
+  const std::u16string ascii(300, u'a');
+  const auto bytes = bplist::document({bplist::arrayOf(1, 4), bplist::string(u"x"sv, false), bplist::string(u""sv, false),
+                                       bplist::string(chinese, true), bplist::string(ascii, false)});
+  auto list = parsePropertyList(bytes);
+  ASSERT_TRUE(list);
+  std::string chineseUtf8;
+  for (int i = 0; i < 40; ++i) chineseUtf8 += "章";
+  EXPECT_EQ(*list, Value(Array{Value("x"), Value(""), Value(chineseUtf8), Value(std::string(300, 'a'))}));
+  const auto keyed = bplist::document({bplist::dictionaryOf(1, 2), bplist::string(u"书名"sv, true), bplist::string(u"x"sv, false)});
+  EXPECT_EQ(parsePropertyList(keyed), Value(Dictionary{{"书名", Value("x")}}));
 }
 
 TEST(PropertyList, FileWriteIsAtomicAndReadsBack) {

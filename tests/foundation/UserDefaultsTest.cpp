@@ -6,6 +6,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/UserDefaults.h"
+#include "tests/support/BinaryPropertyLists.h"
 #include "tests/support/TestEnvironment.h"
 
 using foundation::UserDefaults;
@@ -76,28 +77,31 @@ TEST(UserDefaults, FailedWriteBeforeRenameKeepsTheOldFile) {
 }
 
 TEST(UserDefaults, CorruptFileIsMovedAsideWithALogLineAndNeverOverwritten) {
-  testsupport::TestWorld world;
-  const fs::path file = foundation::preferencesDirectory() / "org.novelshelf.novelshelf.plist";
-  const std::string garbage = "<?xml version=\"1.0\"?><plist><dict><key>half";
-  ASSERT_TRUE(foundation::writeFileAtomically(file, garbage));
+  const std::string cutOff = "<?xml version=\"1.0\"?><plist><dict><key>half";
+  for (const std::string& garbage : {cutOff, testsupport::bplist::dictionaryWithNulKey()}) {
+    SCOPED_TRACE(garbage.substr(0, 8));
+    testsupport::TestWorld world;
+    const fs::path file = foundation::preferencesDirectory() / "org.novelshelf.novelshelf.plist";
+    ASSERT_TRUE(foundation::writeFileAtomically(file, garbage));
 
-  std::string logged;
-  foundation::setLogSink([&](foundation::LogLevel, std::string_view line) { logged += line; });
-  UserDefaults::reopenStandard();
-  foundation::setLogSink({});
+    std::string logged;
+    foundation::setLogSink([&](foundation::LogLevel, std::string_view line) { logged += line; });
+    UserDefaults::reopenStandard();
+    foundation::setLogSink({});
 
-  auto& store = UserDefaults::standard();
-  EXPECT_FALSE(store.object("half"));
-  EXPECT_NE(logged.find("kept it as"), std::string::npos) << logged;
-  store.set("fresh", 1);
-  ASSERT_TRUE(store.synchronize());
+    auto& store = UserDefaults::standard();
+    EXPECT_FALSE(store.object("half"));
+    EXPECT_NE(logged.find("kept it as"), std::string::npos) << logged;
+    store.set("fresh", 1);
+    ASSERT_TRUE(store.synchronize());
 
-  auto names = foundation::listFolder(file.parent_path());
-  ASSERT_TRUE(names);
-  ASSERT_EQ(names->size(), 2u);
-  const fs::path aside = file.parent_path() / (*names)[1];
-  EXPECT_NE(aside.filename().string().find(".corrupt-"), std::string::npos);
-  EXPECT_EQ(foundation::readFile(aside), garbage);
+    auto names = foundation::listFolder(file.parent_path());
+    ASSERT_TRUE(names);
+    ASSERT_EQ(names->size(), 2u);
+    const fs::path aside = file.parent_path() / (*names)[1];
+    EXPECT_NE(aside.filename().string().find(".corrupt-"), std::string::npos);
+    EXPECT_EQ(foundation::readFile(aside), garbage);
+  }
 }
 
 TEST(UserDefaults, ConcurrentWritersAndReadersAreSafe) {

@@ -7,6 +7,7 @@
 #include "shelf/ChapterLists.h"
 #include "shelf/ShelfKeys.h"
 #include "tests/catalogue/BookArchives.h"
+#include "tests/support/BinaryPropertyLists.h"
 #include "tests/shelf/ShelfFixtures.h"
 
 namespace fs = std::filesystem;
@@ -86,6 +87,10 @@ TEST_F(OpeningABook, BrokenChapterListsOpenNothingAndGiveTheTipOfTheBooksKind) {
       {"plain spine that does not parse", "<?xml <plist><array>", shelftest::plainList(titles)},
       {"root not an array", foundation::propertyListToXml(foundation::Dictionary{{"a", "b"}}),
        shelftest::plainList(titles)},
+      {"a chapter path holding a NUL", shelftest::sealedDocument(testsupport::bplist::listWithNulString(), key),
+       shelftest::sealedList(titles, key)},
+      {"titles with a key holding a NUL", shelftest::sealedList(spine, key),
+       shelftest::sealedDocument(testsupport::bplist::dictionaryWithNulKey(), key)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

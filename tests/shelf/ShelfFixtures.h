@@ -23,13 +23,18 @@ inline std::string plainList(const std::vector<std::string>& items) {
   return foundation::propertyListToXml(foundation::Array(items.begin(), items.end()));
 }
 
-inline std::string sealedList(const std::vector<std::string>& items, const std::string& key) {
-  const auto sealed = AES256EncryptWithKey(plainList(items), key);
+// A chapter-list file holding `document` encrypted with `key`, as Base64 text.
+inline std::string sealedDocument(const std::string& document, const std::string& key) {
+  const auto sealed = AES256EncryptWithKey(document, key);
   EXPECT_TRUE(sealed.has_value());
   // Line breaks as Base64 tools write them, which the reader skips.
   std::string text = Base64Codec::encodeBase64(std::span<const std::uint8_t>(*sealed));
   for (std::size_t at = 64; at < text.size(); at += 65) text.insert(at, "\n");
   return text;
+}
+
+inline std::string sealedList(const std::vector<std::string>& items, const std::string& key) {
+  return sealedDocument(plainList(items), key);
 }
 
 inline std::vector<std::string> titlesOf(const BookList& books) {
