@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "components/RatingPrompt.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/AlertView.h"
@@ -92,4 +94,20 @@ TEST_F(PromptFixture, TheAnswersAreKeptAsTheirButtonsSay) {
   clock += 40 * kDay;
   use(3);
   EXPECT_FALSE(prompt.alert());
+}
+
+TEST_F(PromptFixture, ATamperedUseCountStaysAtItsLimitAndStillAsks) {
+  use(1);
+  clock += 31 * kDay;
+  auto& store = foundation::UserDefaults::standard();
+  for (const foundation::Value& tampered : {foundation::Value(std::numeric_limits<std::int64_t>::max()),
+                                            foundation::Value(1e300)}) {
+    store.set("ratingPromptUses", tampered);
+    use(1);
+    EXPECT_EQ(store.getInteger("ratingPromptUses"), std::numeric_limits<std::int64_t>::max());
+    ASSERT_TRUE(prompt.alert());
+    prompt.alert()->dismissWithClickedButtonIndex(2, false);  // 下次吧
+    world.advance(1);
+    clock += 2 * kDay;
+  }
 }
