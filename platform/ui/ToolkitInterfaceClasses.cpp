@@ -187,6 +187,7 @@ void registerToolkitInterfaceClasses() {
     registerScrollViewInterfaceClass();
     registerTableViewInterfaceClass();
     registerSearchBarInterfaceClass();
+    registerWebViewInterfaceClass();
     return true;
   }();
   (void)once;

@@ -8,5 +8,6 @@ void registerToolkitInterfaceClasses();
 // Part of the above, kept beside the scroll view.
 void registerScrollViewInterfaceClass();
 void registerTableViewInterfaceClass();
+void registerWebViewInterfaceClass();
 
 }  // namespace ui

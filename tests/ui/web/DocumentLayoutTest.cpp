@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/graphics/Font.h"
+#include "platform/ui/web/DocumentLayout.h"
+
+using namespace ui::web;
+using graphics::Rect;
+using graphics::Size;
+
+namespace {
+
+std::string repeat(const std::string& piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+// "永" is a 20-point square at font size 20: ten fill a 200-point column.
+std::string tenChars(int lines) { return repeat("永", 10 * lines); }
+
+DocumentLayout laidOut(const std::string& css, const std::string& body, Size viewport) {
+  return DocumentLayout(parseHtml("<html><head><style>" + css + "</style></head><body>" + body + "</body></html>"),
+                        viewport);
+}
+
+std::vector<Rect> boxes(const DocumentLayout& layout) {
+  std::vector<Rect> out;
+  for (const LineBox& box : layout.lines()) out.push_back(box.rect);
+  return out;
+}
+
+const std::string kFlow = "body{margin:0;font-family:FZLanTingHeiS-R-GB;font-size:20px}p{line-height:30px}";
+// The reader's template, 200 points wide and 100 high.
+std::string columns(const std::string& width = "200.000000px", const std::string& height = "100px",
+                    const std::string& gap = "0px") {
+  return "body{margin:0px;padding:0px;font-family:FZLanTingHeiS-R-GB;font-size: 20px;-webkit-column-gap: " + gap +
+         ";-webkit-column-width:" + width + ";height:" + height + ";}p {line-height:30px;}";
+}
+
+}  // namespace
+
+TEST(DocumentLayoutTest, BlocksStackWithCollapsingMargins) {
+  const double natural = graphics::Font("FZLanTingHeiS-R-GB", 20).lineHeight();
+  const struct {
+    const char* name;
+    std::string css;
+    std::string body;
+    std::vector<Rect> lines;
+    double scrollHeight;
+  } cases[] = {
+      {"siblings' margins collapse", kFlow, "<p>永</p><p>永</p>", {{0, 20, 20, 30}, {0, 70, 20, 30}}, 300},
+      {"the body's margin collapses with the first child's",
+       "body{font-size:20px;font-family:FZLanTingHeiS-R-GB}p{line-height:30px}", "<p>永</p>",
+       {{8, 20, 20, 30}},
+       300},
+      {"padding keeps the body's margin apart",
+       "body{padding:2px;font-size:20px;font-family:FZLanTingHeiS-R-GB}p{line-height:30px}", "<p>永</p>",
+       {{10, 30, 20, 30}},
+       300},
+      {"text outside p: the body's style, the font's line height", kFlow, "永", {{0, 0, 20, natural}}, 300},
+      {"a stray </p> between texts is an empty paragraph of 1em margins", kFlow, "永</p>永",
+       {{0, 0, 20, natural}, {0, natural + 20, 20, natural}},
+       300},
+      {"empty paragraphs collapse into their neighbours' margins", kFlow, "<p>永</p></p></p><p>永</p>",
+       {{0, 20, 20, 30}, {0, 70, 20, 30}},
+       300},
+      {"a padded empty paragraph stops the collapse", kFlow + "p{padding-top:4px}", "<p>永</p></p><p>永</p>",
+       {{0, 24, 20, 30}, {0, 24 + 30 + 20 + 4 + 20 + 4, 20, 30}},
+       300},
+      {"long text wraps into lines", kFlow, "<p>" + tenChars(2) + "永</p>",
+       {{0, 20, 200, 30}, {0, 50, 200, 30}, {0, 80, 20, 30}},
+       300},
+      {"a long document scrolls down", kFlow, "<p>" + tenChars(10) + "</p>",
+       {{0, 20, 200, 30}, {0, 50, 200, 30}, {0, 80, 200, 30}, {0, 110, 200, 30}, {0, 140, 200, 30},
+        {0, 170, 200, 30}, {0, 200, 200, 30}, {0, 230, 200, 30}, {0, 260, 200, 30}, {0, 290, 200, 30}},
+       340},
+  };
+  for (const auto& c : cases) {
+    const DocumentLayout layout = laidOut(c.css, c.body, {200, 300});
+    EXPECT_EQ(boxes(layout), c.lines) << c.name;
+    EXPECT_DOUBLE_EQ(layout.scrollHeight(), c.scrollHeight) << c.name;
+    EXPECT_DOUBLE_EQ(layout.scrollWidth(), 200) << c.name;
+  }
+}
+
+TEST(DocumentLayoutTest, ColumnsContinueRightwards) {
+  const struct {
+    const char* name;
+    std::string css;
+    std::string body;
+    Size viewport;
+    std::vector<Rect> lines;
+    double scrollWidth;
+  } cases[] = {
+      {"lines fill a column, then the next", columns(), "<p>" + tenChars(5) + "</p>", {200, 100},
+       {{0, 20, 200, 30}, {0, 50, 200, 30}, {200, 0, 200, 30}, {200, 30, 200, 30}, {200, 60, 200, 30}},
+       400},
+      {"a margin at a column break is dropped", columns(), "<p>" + tenChars(2) + "</p><p>" + tenChars(1) + "</p>",
+       {200, 100},
+       {{0, 20, 200, 30}, {0, 50, 200, 30}, {200, 0, 200, 30}},
+       400},
+      {"a margin inside a column stays", columns("200px", "200px"), "<p>" + tenChars(1) + "</p><p>" + tenChars(1) + "</p>",
+       {200, 200},
+       {{0, 20, 200, 30}, {0, 70, 200, 30}},
+       200},
+      {"a line taller than the column stands alone in each", columns("200px", "20px"), "<p>" + tenChars(3) + "</p>",
+       {200, 100},
+       {{0, 20, 200, 30}, {200, 0, 200, 30}, {400, 0, 200, 30}},
+       600},
+      {"short text: at least the view's width", columns(), "<p>永</p>", {200, 100}, {{0, 20, 20, 30}}, 200},
+      {"two columns share a wider body", columns(), "<p>" + tenChars(5) + "</p>", {400, 100},
+       {{0, 20, 200, 30}, {0, 50, 200, 30}, {200, 0, 200, 30}, {200, 30, 200, 30}, {200, 60, 200, 30}},
+       400},
+      {"gaps lie between columns", columns("200px", "100px", "10px"), "<p>" + tenChars(3) + "</p>", {200, 100},
+       {{0, 20, 200, 30}, {0, 50, 200, 30}, {210, 0, 200, 30}},
+       410},
+      {"column width 0: no columns, the text runs down", columns("0px"), "<p>" + tenChars(5) + "</p>", {200, 100},
+       {{0, 20, 200, 30}, {0, 50, 200, 30}, {0, 80, 200, 30}, {0, 110, 200, 30}, {0, 140, 200, 30}},
+       200},
+      {"text outside p flows into columns too", columns(), tenChars(5), {200, 100}, {}, 400},
+  };
+  for (const auto& c : cases) {
+    const DocumentLayout layout = laidOut(c.css, c.body, c.viewport);
+    if (!c.lines.empty()) {
+      EXPECT_EQ(boxes(layout), c.lines) << c.name;
+    }
+    EXPECT_DOUBLE_EQ(layout.scrollWidth(), c.scrollWidth) << c.name;
+  }
+}
+
+TEST(DocumentLayoutTest, AViewOfNoWidthStillLaysOut) {
+  const DocumentLayout layout = laidOut(columns("0.000000px", "100px"), "<p>永永</p>", {0, 100});
+  ASSERT_EQ(layout.lines().size(), 2u);
+  EXPECT_GT(layout.scrollWidth(), 0);
+  const DocumentLayout empty = laidOut(columns(), "", {0, 0});
+  EXPECT_DOUBLE_EQ(empty.scrollWidth(), 0);
+  EXPECT_TRUE(empty.lines().empty());
+}
+
+TEST(DocumentLayoutTest, TextInARectAndLinksUnderAPoint) {
+  const DocumentLayout layout =
+      laidOut(columns(), "<p>" + repeat("甲", 10) + repeat("乙", 10) + "</p><p><a href=\"http://h/a\">丙丙</a>丁</p>",
+              {200, 100});
+  // Page 1 holds the first paragraph; page 2 the second, its margin dropped at the break.
+  EXPECT_EQ(layout.textIn({0, 0, 200, 100}), repeat("甲", 10) + repeat("乙", 10));
+  EXPECT_EQ(layout.textIn({200, 0, 200, 100}), "丙丙丁");
+  EXPECT_EQ(layout.textIn({0, 0, 400, 100}), repeat("甲", 10) + repeat("乙", 10) + "\n丙丙丁");
+  EXPECT_EQ(layout.linkAt({225, 15}), "http://h/a");
+  EXPECT_EQ(layout.linkAt({250, 15}), "");  // 丁
+  EXPECT_EQ(layout.linkAt({225, 50}), "");  // below the line
+}

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/web/HtmlDocument.h"
+#include "platform/ui/web/HtmlTokenizer.h"
+
+using namespace ui::web;
+
+namespace {
+
+// "p:text" or ":text" (anonymous) for each block.
+std::vector<std::string> blocksOf(const std::string& html) {
+  std::vector<std::string> out;
+  for (const Block& block : parseHtml(html).blocks) out.push_back(block.element + ":" + block.text());
+  return out;
+}
+
+using Blocks = std::vector<std::string>;
+
+}  // namespace
+
+TEST(HtmlDocumentTest, BlocksWithTheRecoveryBrowsersApply) {
+  const struct {
+    const char* html;
+    Blocks blocks;
+  } cases[] = {
+      {"<p>one</p><p>two</p>", {"p:one", "p:two"}},
+      {"<p>one<p>two", {"p:one", "p:two"}},                                // <p> closes the open one
+      {"<p>one</p></p><p>two</p>", {"p:one", "p:", "p:two"}},              // a stray </p> is an empty p
+      {"</p>", {"p:"}},
+      {"title\n</p><p>　　text</p>", {":title", "p:", "p:　　text"}},      // text outside p
+      {"<p>a</p>  \n  <p>b</p>", {"p:a", "p:b"}},                          // blank text between blocks
+      {"<p>  many   spaces\tand\nlines  </p>", {"p:many spaces and lines"}},
+      {"<p>a <b>bold</b> word</p>", {"p:a bold word"}},
+      {"<p>　　indent kept　</p>", {"p:　　indent kept　"}},                 // U+3000 is not collapsed
+      {"<p></p>", {"p:"}},
+      {"", {}},
+      {"<html><head><meta charset=utf-8><title>T</title></head><body><p>x</p></body></html>", {"p:x"}},
+      {"<!DOCTYPE html><!-- a <p>comment</p> --><p>x</p>", {"p:x"}},
+      {"<p>1 < 2 and 3 > 2</p>", {"p:1 < 2 and 3 > 2"}},
+      {"<p>cut <b", {"p:cut"}},                                            // a tag the document ends in
+      {"<p>a</b>b</p>", {"p:ab"}},                                         // an end tag with nothing open
+      {"<P>upper</P>", {"p:upper"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(blocksOf(c.html), c.blocks) << c.html;
+}
+
+TEST(HtmlDocumentTest, StyleSheetsAndTitleAreReadNotShown) {
+  const HtmlDocument doc = parseHtml(
+      "<html><head><title>A &amp; B</title><style>p{color:#333333}</style></head>"
+      "<body><style>body{margin:0}</style><p>x</p><script>var s='<p>no</p>';</script></body></html>");
+  EXPECT_EQ(doc.title, "A & B");
+  EXPECT_EQ(doc.styleSheet, "p{color:#333333}\nbody{margin:0}\n");
+  ASSERT_EQ(doc.blocks.size(), 1u);
+  EXPECT_EQ(doc.blocks[0].text(), "x");
+}
+
+TEST(HtmlDocumentTest, LinksAndInlineElementsGoWithTheirText) {
+  const HtmlDocument doc = parseHtml("<p>see <a href=\"http://h/x?a=1&amp;b=2\">this <b>page</b></a> now</p><p>next</p>");
+  ASSERT_EQ(doc.blocks.size(), 2u);
+  const auto& runs = doc.blocks[0].runs;
+  ASSERT_EQ(runs.size(), 4u);
+  EXPECT_EQ(runs[1].text, "this ");
+  EXPECT_EQ(runs[1].href, "http://h/x?a=1&b=2");
+  EXPECT_EQ(runs[2].elements, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(runs[2].href, "http://h/x?a=1&b=2");
+  EXPECT_TRUE(runs[3].href.empty());
+  EXPECT_TRUE(doc.blocks[1].runs[0].elements.empty());
+}
+
+TEST(HtmlTokenizerTest, CharacterReferences) {
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"&amp;&lt;&gt;&quot;&apos;", "&<>\"'"},
+      {"&amp &lt", "& <"},               // legacy names need no semicolon
+      {"&nbsp;", "\xC2\xA0"},
+      {"&#20320;&#x597D;&#X597d", "你好好"},
+      {"&#0;&#xD800;&#x110000;&#99999999999;", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"&unknown; & &#; &#x;", "&unknown; & &#; &#x;"},
+      {"R&D", "R&D"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(decodeEntities(c.in), c.out) << c.in;
+}
+
+TEST(HtmlTokenizerTest, AttributesInEveryQuoting) {
+  const auto tokens = tokenizeHtml("<a HREF='x y' data=v title=\"a&gt;b\" checked/>");
+  ASSERT_EQ(tokens.size(), 1u);
+  EXPECT_EQ(tokens[0].name, "a");
+  EXPECT_TRUE(tokens[0].selfClosing);
+  EXPECT_EQ(tokens[0].attribute("href"), "x y");
+  EXPECT_EQ(tokens[0].attribute("data"), "v");
+  EXPECT_EQ(tokens[0].attribute("title"), "a>b");
+  EXPECT_EQ(tokens[0].attribute("checked"), "");
+}
+
+TEST(HtmlTokenizerTest, BadBytesLineEndsAndNulsBecomeText) {
+  const auto tokens = tokenizeHtml(std::string("a\xFF\r\nb\rc\0d", 9));
+  ASSERT_EQ(tokens.size(), 1u);
+  EXPECT_EQ(tokens[0].text, "a\xEF\xBF\xBD\nb\nc\xEF\xBF\xBD" "d");
+}
