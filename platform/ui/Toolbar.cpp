@@ -122,6 +122,9 @@ double Toolbar::widthOf(const Entry& entry) const {
   return std::max(kMinimumButtonWidth, std::ceil(fitted.width) + 2 * kButtonPadding);
 }
 
+// Spacing lies between two neighbours that are not flexible: a flexible
+// space is all the spacing its place needs. A row that does not fit gives up
+// its spacing, then its edge insets, and never narrows an item.
 void Toolbar::layoutSubviews() {
   const Rect b = bounds();
   double fixed = 0;
@@ -133,20 +136,29 @@ void Toolbar::layoutSubviews() {
     fixed += widths.back();
     if (entry.item->kind() == BarButtonItem::Kind::flexibleSpace) ++flexible;
   }
-  const double gaps = entries_.empty() ? 0 : kItemSpacing * static_cast<double>(entries_.size() - 1);
-  const double room = std::max(0.0, b.width() - 2 * kEdgeInset - fixed - gaps);
+  auto isFlexible = [&](std::size_t i) { return entries_[i].item->kind() == BarButtonItem::Kind::flexibleSpace; };
+  int spacedGaps = 0;
+  for (std::size_t i = 0; i + 1 < entries_.size(); ++i) spacedGaps += !isFlexible(i) && !isFlexible(i + 1);
+
+  const double wantedSpacing = kItemSpacing * spacedGaps;
+  const double overflow = std::max(0.0, fixed + wantedSpacing + 2 * kEdgeInset - b.width());
+  const double spacing = spacedGaps > 0 ? std::max(0.0, wantedSpacing - overflow) / spacedGaps : 0;
+  const double inset = std::max(0.0, kEdgeInset - std::max(0.0, overflow - wantedSpacing) / 2);
+  const double room = std::max(0.0, b.width() - 2 * inset - fixed - spacing * spacedGaps);
   const double share = flexible > 0 ? room / flexible : 0;
-  double x = b.minX() + kEdgeInset;
+
+  double x = b.minX() + inset;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     const Entry& entry = entries_[i];
-    const double width = entry.item->kind() == BarButtonItem::Kind::flexibleSpace ? share : widths[i];
+    const double width = isFlexible(i) ? share : widths[i];
     if (entry.view) {
       const double height = entry.item->kind() == BarButtonItem::Kind::customView
                                 ? entry.view->frame().height()
                                 : std::min(b.height(), std::max(kButtonHeight, entry.item->image().size().height));
       entry.view->setFrame({std::round(x), std::round(b.midY() - height / 2), width, height});
     }
-    x += width + kItemSpacing;
+    x += width;
+    if (i + 1 < entries_.size() && !isFlexible(i) && !isFlexible(i + 1)) x += spacing;
   }
 }
 

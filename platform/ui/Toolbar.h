@@ -11,9 +11,11 @@ namespace ui {
 class Button;
 
 // A bar of items laid out left to right: kEdgeInset in from each end,
-// kItemSpacing between neighbours, each at its own width (a custom view's
-// frame width, a fixed space's width, a button's fitted width), and the room
-// left over shared equally by the flexible spaces. Items are centred
+// kItemSpacing between neighbours that are not flexible spaces, each item at
+// its own width (a custom view's frame width, a fixed space's width, a
+// button's fitted width), and the room left over shared equally by the
+// flexible spaces. A row too wide for the bar loses its spacing first, then
+// its edge insets; items keep their widths. Items are centred
 // vertically. Title and image items show as buttons the toolbar makes; a tap
 // on one sends the item's action.
 //

@@ -40,6 +40,47 @@ TEST(Toolbar, FlexibleSpacesShareTheRoomLeftBetweenFixedItems) {
   EXPECT_EQ(slider->superview(), nullptr);
 }
 
+TEST(Toolbar, RowsOfButtonsFitTheBarWithoutNarrowingAButton) {
+  struct Case {
+    double barWidth;
+    int buttons;
+    bool flexibleBetween;
+    double firstX, lastMaxX;  // where the row starts and ends
+  };
+  const Case cases[] = {
+      {320, 3, true, 6, 314},   {320, 4, true, 6, 314},  {320, 5, true, 6, 314},
+      {320, 6, true, 4, 316},   // 312 points of buttons: the insets give way
+      {768, 3, true, 6, 762},   {768, 4, true, 6, 762},  {768, 5, true, 6, 762}, {768, 6, true, 6, 762},
+      {320, 5, false, 6, 298},  // fixed spacing between plain neighbours
+      {320, 6, false, 4, 316},  // spacing gone, then part of the insets
+      {320, 7, false, 0, 364},  // wider than the bar: it runs over, buttons whole
+  };
+  for (const Case& c : cases) {
+    testsupport::TestWorld world;
+    auto toolbar = std::make_shared<Toolbar>(Rect(0, 0, c.barWidth, 44));
+    std::vector<std::shared_ptr<BarButtonItem>> items;
+    std::vector<std::shared_ptr<View>> buttons;
+    for (int i = 0; i < c.buttons; ++i) {
+      if (i > 0 && c.flexibleBetween) items.push_back(BarButtonItem::flexibleSpace());
+      buttons.push_back(viewOfWidth(52));
+      items.push_back(BarButtonItem::withCustomView(buttons.back()));
+    }
+    toolbar->setItems(items);
+    toolbar->layoutIfNeeded();
+    const std::string what = std::to_string(c.buttons) + " buttons at " + std::to_string(int(c.barWidth));
+    EXPECT_DOUBLE_EQ(buttons.front()->frame().minX(), c.firstX) << what;
+    EXPECT_DOUBLE_EQ(buttons.back()->frame().maxX(), c.lastMaxX) << what;
+    // Every button whole, in order, the gaps between them equal.
+    const double gap = buttons[1]->frame().minX() - buttons[0]->frame().maxX();
+    EXPECT_GE(gap, 0) << what;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+      EXPECT_EQ(buttons[i]->frame().width(), 52) << what;
+      if (i == 0) continue;
+      EXPECT_NEAR(buttons[i]->frame().minX() - buttons[i - 1]->frame().maxX(), gap, 1) << what;
+    }
+  }
+}
+
 TEST(Toolbar, ItemsCanBeReadAndReplacedKeepingTheViewsOfThoseThatStay) {
   testsupport::TestWorld world;
   auto toolbar = std::make_shared<Toolbar>(Rect(0, 0, 320, 44));
