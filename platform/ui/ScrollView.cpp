@@ -26,15 +26,29 @@ class ScrollPanGestureRecognizer : public PanGestureRecognizer {
  protected:
   void touchesBegan(const TouchSet& touches, const Event& event) override {
     PanGestureRecognizer::touchesBegan(touches, event);
+    if (touchesDown() == 1 && !touches.empty()) start_ = touches.front()->locationInWindow();
     if (owner_ && owner_->isMoving() && state() == GestureState::possible) setState(GestureState::began);
   }
   // Content that fits leaves nothing to drag: the touch stays the content's.
+  // A one-finger drag the scroll view turns down (a row's sideways swipe)
+  // stays with the other recognizers.
   void touchesMoved(const TouchSet& touches, const Event& event) override {
     if (state() == GestureState::possible && owner_ && !owner_->scrollsHorizontally() && !owner_->scrollsVertically()) {
       return setState(GestureState::failed);
     }
+    if (state() == GestureState::possible && owner_ && touchesDown() == 1 && !this->touches().empty()) {
+      const Point start = owner_->convertPointFromView(start_, nullptr);
+      const Point now = owner_->convertPointFromView(this->touches().front()->locationInWindow(), nullptr);
+      const Point moved = now - start;
+      if (std::hypot(moved.x, moved.y) > kHysteresis && !owner_->panShouldBegin(start, moved)) {
+        return setState(GestureState::failed);
+      }
+    }
     PanGestureRecognizer::touchesMoved(touches, event);
   }
+
+ private:
+  Point start_;
 };
 
 ScrollView::ScrollView() : ScrollView(Rect()) {}

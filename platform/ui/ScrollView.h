@@ -100,6 +100,10 @@ class ScrollView : public View {
   // Runs at every move of the content, before the delegate hears of it;
   // lists that place their rows by the offset do it here.
   virtual void contentOffsetDidChange() {}
+  // Asked once a single finger has moved far enough to drag: where it went
+  // down and how far it moved, in bounds coordinates. False leaves the touch
+  // to the content and the other recognizers.
+  virtual bool panShouldBegin(graphics::Point start, graphics::Point movement) { return true; }
 
  private:
   friend class ScrollPanGestureRecognizer;

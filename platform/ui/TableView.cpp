@@ -4,14 +4,41 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/ui/Button.h"
+#include "platform/ui/SwipeGestureRecognizer.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/ViewAnimation.h"
 
 namespace ui {
+namespace {
 
-TableView::TableView() = default;
+// A leftward swipe that remembers where it began, in its view's bounds.
+class RowSwipeRecognizer : public SwipeGestureRecognizer {
+ public:
+  using SwipeGestureRecognizer::SwipeGestureRecognizer;
+  graphics::Point start;
 
-TableView::TableView(const graphics::Rect& frame) : ScrollView(frame) {}
+ protected:
+  void touchesBegan(const TouchSet& touches, const Event& event) override {
+    SwipeGestureRecognizer::touchesBegan(touches, event);
+    if (view()) start = locationInView(view());
+  }
+};
+
+}  // namespace
+
+TableView::TableView() : TableView(graphics::Rect{}) {}
+
+TableView::TableView(const graphics::Rect& frame) : ScrollView(frame) {
+  auto swipe = std::make_shared<RowSwipeRecognizer>();
+  swipe->setDirection(SwipeGestureRecognizer::left);
+  // The recognizer lives in this view, so it never outlives it.
+  swipe->onAction = [this](GestureRecognizer& recognizer) {
+    rowSwiped(static_cast<RowSwipeRecognizer&>(recognizer).start);
+  };
+  rowSwipe_ = swipe;
+  addGestureRecognizer(swipe);
+}
 
 void TableView::setDataSource(std::weak_ptr<TableViewDataSource> dataSource) {
   dataSource_ = std::move(dataSource);
@@ -37,8 +64,8 @@ void TableView::setSeparatorStyle(TableViewSeparatorStyle style) {
   for (auto& [row, cell] : visibleCells_) placeCell(*cell, row);
 }
 
-void TableView::setSeparatorColor(graphics::Color color) {
-  separatorColor_ = color;
+void TableView::setSeparatorColor(graphics::Fill fill) {
+  separatorColor_ = std::move(fill);
   for (auto& [row, cell] : visibleCells_) placeCell(*cell, row);
 }
 
@@ -69,6 +96,7 @@ void TableView::measureRows() {
 
 void TableView::reloadData() {
   selectedRow_.reset();
+  endDeleteConfirmation();
   for (auto& [row, cell] : visibleCells_) enqueue(cell);
   visibleCells_.clear();
   measureRows();
@@ -76,6 +104,7 @@ void TableView::reloadData() {
 }
 
 void TableView::reloadRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation) {
+  endDeleteConfirmation();
   if (!loaded_) {
     reloadData();
     return;
@@ -142,6 +171,14 @@ graphics::Rect TableView::rectForRowAtIndexPath(IndexPath indexPath) const {
   return {0, rowTops_[indexPath.row], bounds().size.width, rowHeights_[indexPath.row]};
 }
 
+void TableView::scrollToRowAtIndexPath(IndexPath indexPath, TableViewScrollPosition, bool animated) {
+  if (!loaded_) measureRows();
+  if (indexPath.section != 0 || indexPath.row < 0 || indexPath.row >= numberOfRows()) return;
+  const double lowest = std::max(0.0, contentSize().height - bounds().height());
+  const double top = std::clamp(rowTops_[indexPath.row], 0.0, lowest);
+  setContentOffset({contentOffset().x, top}, animated);
+}
+
 std::pair<int, int> TableView::visibleRange() const {
   const double top = bounds().minY(), bottom = bounds().maxY();
   // First row whose bottom lies below the top edge, up to the first whose top is at or past the bottom edge.
@@ -195,9 +232,11 @@ void TableView::layoutSubviews() {
   ScrollView::layoutSubviews();
   if (contentSize().width != bounds().size.width) setContentSize({bounds().size.width, contentSize().height});
   layoutVisibleRows();
+  placeDeleteButton();
 }
 
 void TableView::contentOffsetDidChange() {
+  endDeleteConfirmation();
   if (loaded_) layoutVisibleRows();
 }
 
@@ -217,14 +256,91 @@ void TableView::highlightRow(std::optional<IndexPath> row) {
   for (auto& [index, cell] : visibleCells_) cell->setHighlighted(row && row->row == index);
 }
 
+// --- Deleting a row ---
+
+bool TableView::canEditRow(int row) {
+  auto source = dataSource_.lock();
+  return source && row >= 0 && row < numberOfRows() && source->canEditRowAtIndexPath(*this, {0, row});
+}
+
+// A sideways drag to the left on a row that can be deleted is a swipe, not a scroll.
+bool TableView::panShouldBegin(graphics::Point start, graphics::Point movement) {
+  if (movement.x >= 0 || std::abs(movement.x) <= std::abs(movement.y)) return true;
+  const auto row = indexPathForRowAtPoint(start);
+  return !(row && canEditRow(row->row));
+}
+
+void TableView::rowSwiped(graphics::Point start) {
+  const auto row = indexPathForRowAtPoint(start);
+  if (row && canEditRow(row->row)) showDeleteConfirmation(row->row);
+}
+
+void TableView::showDeleteConfirmation(int row) {
+  endDeleteConfirmation();
+  deleteRow_ = row;
+  deleteButton_ = std::make_shared<Button>();
+  deleteButton_->setTitle("删除");
+  deleteButton_->setTitleColor(graphics::Color::white());
+  deleteButton_->titleLabel()->setFont(graphics::Font::boldSystemFont(15));
+  deleteButton_->setBackgroundColor(graphics::Color::rgb(0.84, 0.17, 0.14));
+  deleteButton_->layer().setCornerRadius(6);
+  deleteButton_->setClipsToBounds(true);
+  // The button lives in this view, so it never outlives it.
+  deleteButton_->addTarget({}, "commitDelete", [this](Control&) { commitDelete(); }, ControlEvent::touchUpInside);
+  placeDeleteButton();
+  addSubview(deleteButton_);
+}
+
+void TableView::placeDeleteButton() {
+  if (!deleteButton_ || !deleteRow_) return;
+  const graphics::Rect row = rectForRowAtIndexPath({0, *deleteRow_});
+  const double height = std::max(0.0, row.height() - 2 * kDeleteButtonMargin);
+  deleteButton_->setFrame({row.maxX() - kDeleteButtonWidth - kDeleteButtonMargin, row.minY() + kDeleteButtonMargin,
+                           kDeleteButtonWidth, height});
+}
+
+std::optional<IndexPath> TableView::indexPathForDeleteConfirmation() const {
+  if (!deleteRow_) return std::nullopt;
+  return IndexPath{0, *deleteRow_};
+}
+
+void TableView::endDeleteConfirmation() {
+  deleteRow_.reset();
+  if (auto button = std::exchange(deleteButton_, nullptr)) button->removeFromSuperview();
+}
+
+void TableView::commitDelete() {
+  if (!deleteRow_) return;
+  const IndexPath row{0, *deleteRow_};
+  // Keep the button alive to the end of its own action.
+  const auto button = deleteButton_;
+  endDeleteConfirmation();
+  if (auto source = dataSource_.lock()) source->commitEditingStyle(*this, TableViewCellEditingStyle::deleteRow, row);
+}
+
+// While a delete button shows, a touch anywhere else is the table's: it only
+// puts the button away.
+View* TableView::hitTest(graphics::Point point, const Event* event) {
+  View* hit = ScrollView::hitTest(point, event);
+  if (!hit || !deleteButton_) return hit;
+  return hit->isDescendantOf(deleteButton_.get()) ? hit : this;
+}
+
 void TableView::touchesBegan(const TouchSet& touches, const Event& event) {
   touchedRow_.reset();
+  touchEndedConfirmation_ = false;
+  if (deleteButton_) {
+    endDeleteConfirmation();
+    touchEndedConfirmation_ = true;
+    return;
+  }
   if (touches.size() == 1) touchedRow_ = indexPathForRowAtPoint(touches.front()->locationInView(this));
   if (!touchedRow_) return ScrollView::touchesBegan(touches, event);
   highlightRow(touchedRow_);
 }
 
 void TableView::touchesEnded(const TouchSet& touches, const Event& event) {
+  if (std::exchange(touchEndedConfirmation_, false)) return;
   auto touched = std::exchange(touchedRow_, std::nullopt);
   if (!touched) return ScrollView::touchesEnded(touches, event);
   highlightRow(std::nullopt);
@@ -234,6 +350,7 @@ void TableView::touchesEnded(const TouchSet& touches, const Event& event) {
 }
 
 void TableView::touchesCancelled(const TouchSet& touches, const Event& event) {
+  if (std::exchange(touchEndedConfirmation_, false)) return;
   if (!std::exchange(touchedRow_, std::nullopt)) return ScrollView::touchesCancelled(touches, event);
   highlightRow(std::nullopt);
 }

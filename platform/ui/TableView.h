@@ -12,6 +12,8 @@
 namespace ui {
 
 class TableView;
+class Button;
+class SwipeGestureRecognizer;
 
 // A row of a table. Tables here have one section; the section is kept so
 // that callers can name rows as the platform's screens do.
@@ -21,12 +23,18 @@ struct IndexPath {
   friend bool operator==(const IndexPath&, const IndexPath&) = default;
 };
 
+enum class TableViewCellEditingStyle { none, deleteRow };
+
 class TableViewDataSource {
  public:
   virtual ~TableViewDataSource() = default;
   virtual int numberOfRowsInSection(TableView& tableView, int section) = 0;
   // The cell for a row coming into view: one from dequeueReusableCell, or a new one.
   virtual std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& tableView, IndexPath indexPath) = 0;
+  // Whether a leftward swipe on the row offers to delete it; none do by default.
+  virtual bool canEditRowAtIndexPath(TableView& tableView, IndexPath indexPath) { return false; }
+  // The user confirmed an edit of the row (its delete button was tapped).
+  virtual void commitEditingStyle(TableView& tableView, TableViewCellEditingStyle style, IndexPath indexPath) {}
 };
 
 // What a table tells and asks its delegate, besides scrolling; all optional.
@@ -43,11 +51,18 @@ class TableViewDelegate : public ScrollViewDelegate {
 
 enum class TableViewSeparatorStyle { none, singleLine };
 enum class TableViewRowAnimation { none, fade };
+enum class TableViewScrollPosition { top };
 
 // A vertical list of rows on a scroll view. Only the rows that the bounds
 // show have cells; rows that scroll away give their cells back to a pool by
 // reuse identifier, and the data source takes them again with
 // dequeueReusableCell. Data source and delegate are held weakly.
+//
+// Deleting: a leftward swipe on a row the data source can edit shows a
+// "删除" button at the row's right end, for one row at a time; a tap on it
+// commits the delete to the data source. A reload, a scroll or a touch
+// anywhere else puts the button away. It belongs to the table, not to the
+// row's cell, so a cell given to another row never carries it.
 class TableView : public ScrollView {
  public:
   TableView();
@@ -63,8 +78,9 @@ class TableView : public ScrollView {
   void setRowHeight(double height);
   TableViewSeparatorStyle separatorStyle() const { return separatorStyle_; }
   void setSeparatorStyle(TableViewSeparatorStyle style);
-  graphics::Color separatorColor() const { return separatorColor_; }
-  void setSeparatorColor(graphics::Color color);
+  // A colour, or an image repeated along the line.
+  const graphics::Fill& separatorColor() const { return separatorColor_; }
+  void setSeparatorColor(graphics::Fill fill);
 
   // Asks the data source again for every row and shows the rows in view.
   void reloadData();
@@ -94,8 +110,18 @@ class TableView : public ScrollView {
   std::optional<IndexPath> indexPathForRowAtPoint(graphics::Point point) const;
   // In content coordinates.
   graphics::Rect rectForRowAtIndexPath(IndexPath indexPath) const;
+  // Scrolls the row to the top of the bounds, as far as the content goes; a
+  // row the table does not have changes nothing.
+  void scrollToRowAtIndexPath(IndexPath indexPath, TableViewScrollPosition position, bool animated);
+
+  // The row showing its delete button, if any.
+  std::optional<IndexPath> indexPathForDeleteConfirmation() const;
+  const std::shared_ptr<Button>& deleteConfirmationButton() const { return deleteButton_; }
+  // Puts the delete button away.
+  void endDeleteConfirmation();
 
   void layoutSubviews() override;
+  View* hitTest(graphics::Point point, const Event* event) override;
 
   void touchesBegan(const TouchSet& touches, const Event& event) override;
   void touchesEnded(const TouchSet& touches, const Event& event) override;
@@ -103,9 +129,12 @@ class TableView : public ScrollView {
 
   static constexpr double kDefaultRowHeight = 44;
   static constexpr double kFadeDuration = 0.25;
+  static constexpr double kDeleteButtonWidth = 64;
+  static constexpr double kDeleteButtonMargin = 7;
 
  protected:
   void contentOffsetDidChange() override;
+  bool panShouldBegin(graphics::Point start, graphics::Point movement) override;
 
  private:
   void measureRows();
@@ -116,12 +145,17 @@ class TableView : public ScrollView {
   void highlightRow(std::optional<IndexPath> row);
   std::pair<int, int> visibleRange() const;
   double heightOfRow(int row) const;
+  bool canEditRow(int row);
+  void rowSwiped(graphics::Point start);
+  void showDeleteConfirmation(int row);
+  void commitDelete();
+  void placeDeleteButton();
 
   std::weak_ptr<TableViewDataSource> dataSource_;
   std::weak_ptr<TableViewDelegate> tableDelegate_;
   double rowHeight_ = kDefaultRowHeight;
   TableViewSeparatorStyle separatorStyle_ = TableViewSeparatorStyle::singleLine;
-  graphics::Color separatorColor_ = graphics::Color::grey(0.8);
+  graphics::Fill separatorColor_ = graphics::Color::grey(0.8);
 
   bool loaded_ = false;
   std::vector<double> rowTops_;  // one per row; the end is contentSize().height
@@ -130,6 +164,11 @@ class TableView : public ScrollView {
   std::unordered_map<std::string, std::vector<std::shared_ptr<TableViewCell>>> reusePool_;
   std::optional<IndexPath> touchedRow_;
   std::optional<IndexPath> selectedRow_;
+  bool touchEndedConfirmation_ = false;
+
+  std::shared_ptr<SwipeGestureRecognizer> rowSwipe_;
+  std::optional<int> deleteRow_;
+  std::shared_ptr<Button> deleteButton_;
 };
 
 }  // namespace ui

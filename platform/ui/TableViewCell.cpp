@@ -1,5 +1,8 @@
 #include "platform/ui/TableViewCell.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/foundation/Log.h"
 #include "platform/graphics/Context.h"
 #include "platform/ui/InterfaceFile.h"
@@ -48,6 +51,19 @@ const std::shared_ptr<Label>& TableViewCell::textLabel() {
     setNeedsLayout();
   }
   return textLabel_;
+}
+
+Label* TableViewCell::detailTextLabel() {
+  if (style_ == TableViewCellStyle::defaultStyle) return nullptr;
+  if (!detailTextLabel_) {
+    detailTextLabel_ = std::make_shared<Label>();
+    detailTextLabel_->setFont(graphics::Font::systemFont(17));
+    detailTextLabel_->setTextColor(graphics::Color::rgb(0.22, 0.33, 0.53));
+    detailTextLabel_->setTextAlignment(TextAlignment::right);
+    contentView_->addSubview(detailTextLabel_);
+    setNeedsLayout();
+  }
+  return detailTextLabel_.get();
 }
 
 void TableViewCell::setAccessoryType(TableViewCellAccessoryType type) {
@@ -143,16 +159,31 @@ void TableViewCell::layoutSubviews() {
   contentView_->setFrame({0, 0, contentWidth, size.height});
   if (accessoryView_) accessoryView_->setFrame({contentWidth, 0, accessoryWidth, size.height});
   if (fileContent_) fileContent_->setFrame({0, 0, contentWidth, size.height});
-  if (textLabel_) {
-    textLabel_->setFrame({kTextInset, 0, std::max(0.0, contentWidth - 2 * kTextInset), size.height});
-  }
+  layoutLabels(contentWidth, size.height);
   separator_->setFrame({0, size.height - 1, size.width, 1});
   bringSubviewToFront(separator_.get());
 }
 
-void TableViewCell::showSeparator(bool shown, graphics::Color color) {
+// A value1 detail keeps the width its text needs (up to half the row); the
+// title takes what is left beside it.
+void TableViewCell::layoutLabels(double contentWidth, double height) {
+  const double inner = std::max(0.0, contentWidth - 2 * kTextInset);
+  double detailWidth = 0;
+  if (detailTextLabel_) {
+    if (!detailTextLabel_->text().empty()) {
+      detailWidth = std::min(inner / 2, std::ceil(detailTextLabel_->sizeThatFits({inner, height}).width));
+    }
+    detailTextLabel_->setFrame({kTextInset + inner - detailWidth, 0, detailWidth, height});
+  }
+  if (textLabel_) {
+    const double gap = detailWidth > 0 ? kDetailGap : 0;
+    textLabel_->setFrame({kTextInset, 0, std::max(0.0, inner - detailWidth - gap), height});
+  }
+}
+
+void TableViewCell::showSeparator(bool shown, const graphics::Fill& fill) {
   separator_->setHidden(!shown);
-  separator_->setBackgroundColor(color);
+  separator_->setBackgroundColor(fill);
   setNeedsLayout();
 }
 

@@ -13,6 +13,7 @@ class ViewController;
 // What a cell lays out for its own texts.
 enum class TableViewCellStyle {
   defaultStyle,  // one text label at the left
+  value1,        // a title at the left and a detail at the right
 };
 
 // What stands at a cell's right edge.
@@ -42,6 +43,9 @@ class TableViewCell : public View {
   // The style's text, made in the content view on first use: 10 points in
   // from the left, as high as the cell.
   const std::shared_ptr<Label>& textLabel();
+  // The value1 style's detail, made on first use, right-aligned beside the
+  // title; null in the default style, which has none.
+  Label* detailTextLabel();
 
   TableViewCellAccessoryType accessoryType() const { return accessoryType_; }
   void setAccessoryType(TableViewCellAccessoryType type);
@@ -76,6 +80,8 @@ class TableViewCell : public View {
   void layoutSubviews() override;
 
   static constexpr double kTextInset = 10;
+  // Between a value1 title and its detail.
+  static constexpr double kDetailGap = 6;
   // The width the disclosure indicator takes from the content view.
   static constexpr double kAccessoryWidth = 30;
   static constexpr double kDeselectDuration = 0.3;
@@ -84,7 +90,8 @@ class TableViewCell : public View {
  private:
   friend class TableView;
   // Placed by the table at every layout of the row.
-  void showSeparator(bool shown, graphics::Color color);
+  void showSeparator(bool shown, const graphics::Fill& fill);
+  void layoutLabels(double contentWidth, double height);
   void updateSelectionBackground(bool animated);
 
   std::string reuseIdentifier_;
@@ -92,6 +99,7 @@ class TableViewCell : public View {
   std::shared_ptr<View> contentView_ = std::make_shared<View>();
   std::shared_ptr<View> separator_ = std::make_shared<View>();
   std::shared_ptr<Label> textLabel_;
+  std::shared_ptr<Label> detailTextLabel_;
   TableViewCellAccessoryType accessoryType_ = TableViewCellAccessoryType::none;
   std::shared_ptr<View> accessoryView_;
   std::shared_ptr<View> backgroundView_;

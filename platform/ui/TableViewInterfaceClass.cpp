@@ -42,9 +42,9 @@ void registerTableViewInterfaceClass() {
     return true;
   });
   registry.registerProperty<TableView>("TableView", "separatorColor", [](TableView& t, const json& j, Ctx& c) {
-    auto color = interface_values::color(j);
-    if (!color) return c.fail("separatorColor has a value of the wrong form");
-    t.setSeparatorColor(*color);
+    auto fill = interface_values::fill(j);
+    if (!fill) return c.fail("separatorColor has a value of the wrong form");
+    t.setSeparatorColor(*fill);
     return true;
   });
   registry.registerProperty<TableView>("TableView", "dataSource", [](TableView& t, const json& j, Ctx& c) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Paths.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/InterfaceFile.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
@@ -424,4 +427,211 @@ TEST(TableViewController, ItsTableAsksTheScreenAndLetsGoOfTheSelectionWhenShownA
   EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{0, 1}));
   screen->viewWillAppear(true);
   EXPECT_FALSE(table->indexPathForSelectedRow());
+}
+
+TEST(TableViewCell, Value1ShowsATitleOnTheLeftAndADetailOnTheRight) {
+  TableViewCell plain("plain");
+  EXPECT_TRUE(plain.contentView().subviews().empty()) << "cells drawing their own rows carry no labels";
+  EXPECT_EQ(plain.detailTextLabel(), nullptr);
+
+  TableViewCell cell(TableViewCellStyle::value1, "Cell");
+  cell.setFrame({0, 0, 320, 44});
+  cell.textLabel()->setText("第一章 雨巷");
+  cell.detailTextLabel()->setText("12页");
+  cell.layoutIfNeeded();
+  const Rect title = cell.textLabel()->frame(), detail = cell.detailTextLabel()->frame();
+  EXPECT_EQ(title.minX(), TableViewCell::kTextInset);
+  EXPECT_EQ(detail.maxX(), 320 - TableViewCell::kTextInset);
+  EXPECT_GT(detail.width(), 0);
+  EXPECT_LE(title.maxX() + TableViewCell::kDetailGap, detail.minX());
+  EXPECT_EQ(cell.detailTextLabel()->textAlignment(), TextAlignment::right);
+
+  // Without a detail the title takes the whole row.
+  cell.detailTextLabel()->setText("");
+  cell.setNeedsLayout();
+  cell.layoutIfNeeded();
+  EXPECT_EQ(cell.textLabel()->frame().width(), 320 - 2 * TableViewCell::kTextInset);
+}
+
+TEST(TableView, SeparatorsArePaintedWithAColourOrAPattern) {
+  Table t;
+  const auto dots = graphics::Image::fromBitmap(graphics::Bitmap({4, 1}, 1));
+  t.table->setSeparatorColor(graphics::Fill::pattern(dots));
+  auto cell = t.table->cellForRowAtIndexPath({0, 0});
+  cell->layoutIfNeeded();
+  bool found = false;
+  for (auto& v : cell->subviews()) {
+    if (v.get() == &cell->contentView()) continue;
+    found = true;
+    EXPECT_TRUE(v->backgroundColor().isPattern());
+    EXPECT_EQ(v->frame(), Rect(0, 43, 320, 1));
+  }
+  EXPECT_TRUE(found);
+
+  auto screen = std::make_shared<ListScreen>();
+  const auto loaded = loadInterfaceText(R"({"view": {"class": "TableView", "outlet": "table",
+      "properties": {"separatorColor": {"pattern": "dottedbg.png"}}}})",
+                                        "List", *screen);
+  ASSERT_EQ(loaded.error, "");
+  EXPECT_TRUE(screen->table->separatorColor().isPattern());
+  EXPECT_FALSE(screen->table->separatorColor().patternImage().isEmpty());
+}
+
+TEST(TableView, ScrollsARowToTheTopAsFarAsTheContentGoes) {
+  struct Case {
+    int count;
+    int row;
+    double startOffset;
+    double expected;
+  };
+  const Case cases[] = {
+      {100, 20, 0, 880},     // well inside: the row's top
+      {100, 0, 500, 0},      // back to the first row
+      {100, 95, 0, 3920},    // near the end: the last screenful
+      {3, 2, 0, 0},          // content shorter than the table: no scrolling
+      {100, 100, 123, 123},  // no such row: nothing moves
+      {100, -1, 123, 123},
+  };
+  for (const Case& c : cases) {
+    Table t;
+    t.rows->count = c.count;
+    t.table->reloadData();
+    t.table->setContentOffset({0, c.startOffset});
+    t.table->scrollToRowAtIndexPath({0, c.row}, TableViewScrollPosition::top, false);
+    EXPECT_EQ(t.table->contentOffset().y, c.expected) << c.count << " rows, row " << c.row;
+    if (c.row >= 0 && c.row < c.count) {
+      EXPECT_TRUE(t.table->cellForRowAtIndexPath({0, c.row})) << c.row;
+    }
+  }
+}
+
+namespace {
+
+// Rows with even numbers can be deleted; commits are recorded.
+struct EditableRows : Rows {
+  std::vector<int> committed;
+  bool canEditRowAtIndexPath(TableView&, IndexPath path) override { return path.row % 2 == 0; }
+  void commitEditingStyle(TableView& table, TableViewCellEditingStyle style, IndexPath path) override {
+    if (style == TableViewCellEditingStyle::deleteRow) committed.push_back(path.row);
+  }
+};
+
+struct EditableTable : Table {
+  std::shared_ptr<EditableRows> editable = std::make_shared<EditableRows>();
+  explicit EditableTable(int count) {
+    editable->count = count;
+    table->setDataSource(editable);
+    table->setDelegate(editable);
+    table->reloadData();
+  }
+  // A quick stroke to the left across the row's middle.
+  void swipeLeft(int row) {
+    const double y = row * 44 + 22 - table->contentOffset().y;
+    fingers.drag({280, y}, {120, y}, 0.15);
+    world.advance(0.5);
+  }
+  std::optional<int> confirming() const {
+    auto path = table->indexPathForDeleteConfirmation();
+    return path ? std::optional(path->row) : std::nullopt;
+  }
+  Point buttonCentre() const {
+    auto& b = *table->deleteConfirmationButton();
+    return b.convertPointToView({b.bounds().midX(), b.bounds().midY()}, nullptr);
+  }
+};
+
+}  // namespace
+
+TEST(TableView, ALeftSwipeOnAnEditableRowOffersDeleteAndATapOnItCommits) {
+  // A short list whose rows fit, and a long one that scrolls: both take the swipe.
+  for (int count : {4, 100}) {
+    EditableTable t(count);
+    t.swipeLeft(2);
+    ASSERT_EQ(t.confirming(), 2) << count;
+    auto button = t.table->deleteConfirmationButton();
+    EXPECT_EQ(button->currentTitle(), "删除");
+    const Rect row = t.table->rectForRowAtIndexPath({0, 2});
+    EXPECT_EQ(button->frame().maxX(), row.maxX() - TableView::kDeleteButtonMargin) << "at the row's right end";
+    EXPECT_GE(button->frame().minY(), row.minY());
+    EXPECT_LE(button->frame().maxY(), row.maxY());
+    EXPECT_EQ(t.table->contentOffset().y, 0) << "a sideways swipe is no scroll";
+    EXPECT_TRUE(t.editable->selected.empty()) << "nor a selection";
+
+    t.fingers.tap(t.buttonCentre());
+    EXPECT_EQ(t.editable->committed, std::vector<int>{2}) << count;
+    EXPECT_FALSE(t.confirming());
+    EXPECT_EQ(button->superview(), nullptr);
+    EXPECT_TRUE(t.editable->selected.empty());
+  }
+}
+
+TEST(TableView, SwipesThatOfferNoDelete) {
+  EditableTable t(100);
+  t.swipeLeft(1);  // a row that cannot be edited
+  EXPECT_FALSE(t.confirming());
+  t.fingers.drag({120, 110}, {280, 110}, 0.15);  // rightwards
+  t.world.advance(0.5);
+  EXPECT_FALSE(t.confirming());
+  t.fingers.drag({160, 400}, {160, 200}, 0.3);  // upwards: the list scrolls
+  t.world.advance(3);
+  EXPECT_FALSE(t.confirming());
+  EXPECT_GT(t.table->contentOffset().y, 0);
+
+  // A table whose source edits nothing.
+  Table plain;
+  plain.fingers.drag({280, 110}, {120, 110}, 0.15);
+  plain.world.advance(0.5);
+  EXPECT_FALSE(plain.table->indexPathForDeleteConfirmation());
+}
+
+TEST(TableView, TheDeleteButtonGoesWithAReloadAScrollAnotherSwipeOrAnotherTap) {
+  struct Case {
+    const char* what;
+    std::function<void(EditableTable&)> end;
+    std::optional<int> confirmingAfter;
+  };
+  const Case cases[] = {
+      {"reload", [](EditableTable& t) { t.table->reloadData(); }, std::nullopt},
+      {"row reload", [](EditableTable& t) { t.table->reloadRowsAtIndexPaths({{0, 0}}, TableViewRowAnimation::none); },
+       std::nullopt},
+      {"scroll", [](EditableTable& t) { t.table->setContentOffset({0, 30}); }, std::nullopt},
+      {"drag", [](EditableTable& t) {
+         t.fingers.drag({160, 400}, {160, 300}, 0.3);
+         t.world.advance(3);
+       }, std::nullopt},
+      {"tap on another row", [](EditableTable& t) { t.fingers.tap({100, 5 * 44 + 22}); }, std::nullopt},
+      {"tap on the same row", [](EditableTable& t) { t.fingers.tap({40, 2 * 44 + 22}); }, std::nullopt},
+      {"swipe on another row", [](EditableTable& t) { t.swipeLeft(4); }, 4},
+  };
+  for (const Case& c : cases) {
+    EditableTable t(100);
+    t.swipeLeft(2);
+    ASSERT_EQ(t.confirming(), 2) << c.what;
+    c.end(t);
+    EXPECT_EQ(t.confirming(), c.confirmingAfter) << c.what;
+    EXPECT_TRUE(t.editable->committed.empty()) << c.what;
+    EXPECT_TRUE(t.editable->selected.empty()) << c.what << ": the tap that ends it selects nothing";
+    int buttons = 0;
+    for (auto& v : t.table->subviews()) buttons += dynamic_cast<Button*>(v.get()) != nullptr;
+    EXPECT_EQ(buttons, c.confirmingAfter ? 1 : 0) << c.what << ": one row at a time";
+  }
+}
+
+TEST(TableView, AReusedCellNeverCarriesTheDeleteButton) {
+  EditableTable t(100);
+  t.swipeLeft(2);
+  ASSERT_EQ(t.confirming(), 2);
+  auto cellOfRow2 = t.table->cellForRowAtIndexPath({0, 2});
+  t.table->setContentOffset({0, 44 * 30});  // row 2's cell goes back to the pool and comes out for another row
+  EXPECT_FALSE(t.confirming());
+  for (auto& v : t.table->subviews()) EXPECT_EQ(dynamic_cast<Button*>(v.get()), nullptr);
+  std::function<bool(const View&)> holdsButton = [&](const View& v) {
+    for (auto& sub : v.subviews()) {
+      if (dynamic_cast<Button*>(sub.get()) || holdsButton(*sub)) return true;
+    }
+    return false;
+  };
+  EXPECT_FALSE(holdsButton(*cellOfRow2));
+  t.fingers.tap({40, 100});
+  EXPECT_EQ(t.editable->selected.size(), 1u) << "taps select again once the button is gone";
 }
