@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <limits>
 
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Executor.h"
@@ -87,7 +88,9 @@ void RatingPrompt::noteUse(bool canPrompt) {
     s.remove(kDeclinedKey);
     s.remove(kReminderKey);
   }
-  s.set(kUsesKey, s.integerForKey(kUsesKey) + 1);
+  // A count read from the store may be anything; it stops at its limit.
+  const std::int64_t uses = s.integerForKey(kUsesKey);
+  s.set(kUsesKey, uses < std::numeric_limits<std::int64_t>::max() ? uses + 1 : uses);
   s.synchronize();
   if (!canPrompt || !rulesAllowPrompt() || alert_) return;
   // The question waits for the answer to this check; another use meanwhile
