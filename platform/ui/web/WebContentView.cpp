@@ -65,6 +65,12 @@ void WebContentView::showRect(const graphics::Rect& visible) {
   tiles_ = std::move(kept);
 }
 
+void WebContentView::touchesEnded(const TouchSet& touches, const Event&) {
+  for (const auto& touch : touches) {
+    if (touch->tapCount() == 1) owner_->followLinkAt(touch->locationInView(this));
+  }
+}
+
 WebScrollView::WebScrollView() {
   setClipsToBounds(true);
   for (auto* shadow : {&topShadow_, &bottomShadow_}) {

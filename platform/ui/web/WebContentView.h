@@ -26,7 +26,7 @@ class WebTileView : public View {
 // The whole page at its full size, drawn by tiles that exist only around
 // what is in view (and one screen beyond on every side, so a page turn finds
 // its tiles drawn). It draws nothing itself, so it needs no surface however
-// wide the page is.
+// wide the page is. A tap on it follows a link.
 class WebContentView : public View {
  public:
   static constexpr double kTileSize = 512;
@@ -38,6 +38,8 @@ class WebContentView : public View {
   // Makes the tiles for the part of the page in view.
   void showRect(const graphics::Rect& visible);
   std::size_t tileCount() const { return tiles_.size(); }
+
+  void touchesEnded(const TouchSet& touches, const Event& event) override;
 
  private:
   WebView* owner_;  // the web view holds this view

@@ -1,10 +1,16 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/ui/View.h"
+
+namespace foundation {
+class UrlLoad;
+struct UrlResult;
+}  // namespace foundation
 #include "platform/ui/web/DocumentLayout.h"
 #include "platform/ui/web/HtmlDocument.h"
 
@@ -69,6 +75,14 @@ class WebView : public View {
   // Shows `html`, a whole document, with no address of its own unless
   // `baseURL` gives one (links are resolved against it).
   void loadHTMLString(std::string html, std::string baseURL = {});
+  // Loads the page at a web address (http or https only; any other fails at
+  // once with kRefusedAddress) through the platform's URL loader. A server
+  // that answers 400 or more, does not answer within kTimeout seconds, or
+  // sends more than kMaxPageBytes fails the load; the page shown stays.
+  void loadRequest(const std::string& url);
+  static constexpr double kTimeout = 60;
+  static constexpr std::int64_t kMaxPageBytes = 8 << 20;
+
   // Stops a load under way: it reports nothing more; the page shown stays.
   void stopLoading();
   bool isLoading() const { return loading_; }
@@ -85,14 +99,18 @@ class WebView : public View {
   std::string debugText() const override;
   void layoutSubviews() override;
 
- protected:
-  // Address loads come in through these (and the delegate hears of them as
-  // of any load); a subclass or the loader below calls them.
-  std::uint64_t beginLoad(std::string url);
-  void finishLoad(std::uint64_t load, std::string html);
-  void failLoad(std::uint64_t load, WebLoadError error);
+  // A tap on the page at `point` (content coordinates): a link there to a
+  // web address loads in place (if the delegate agrees); others are refused.
+  void followLinkAt(graphics::Point point);
 
  private:
+  // Every load goes through these: begin reports the start on a later turn;
+  // complete and fail report its end, at once (post them to report later).
+  std::uint64_t beginLoad(std::string url);
+  void completeLoad(std::uint64_t load, const std::string& html);
+  void failLoad(std::uint64_t load, const WebLoadError& error);
+  void postToSelf(std::function<void(WebView&)> task);
+  void fetched(std::uint64_t load, const foundation::UrlResult& result);
   void setUp();
   void install(web::HtmlDocument document);
   void relayout();
@@ -108,6 +126,7 @@ class WebView : public View {
   std::string url_;
   bool loading_ = false;
   std::uint64_t load_ = 0;  // the load under way; a report of any other is stale
+  std::shared_ptr<foundation::UrlLoad> fetch_;
 };
 
 }  // namespace ui
