@@ -5,12 +5,33 @@
 #include <utility>
 
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/SwipeGestureRecognizer.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/ViewAnimation.h"
 
 namespace ui {
 namespace {
+
+// The platform's plain section header: the title in bold on a light grey band.
+class TitleHeader : public View {
+ public:
+  explicit TitleHeader(std::string title) {
+    setBackgroundColor(graphics::Color::grey(0.9));
+    label_->setFont(graphics::Font::boldSystemFont(15));
+    label_->setTextColor(graphics::Color::grey(0.25));
+    label_->setText(std::move(title));
+    addSubview(label_);
+  }
+  void layoutSubviews() override {
+    const graphics::Size size = bounds().size;
+    label_->setFrame({kInset, 0, std::max(0.0, size.width - 2 * kInset), size.height});
+  }
+
+ private:
+  static constexpr double kInset = 10;
+  std::shared_ptr<Label> label_ = std::make_shared<Label>();
+};
 
 // A leftward swipe that remembers where it began, in its view's bounds.
 class RowSwipeRecognizer : public SwipeGestureRecognizer {
@@ -69,29 +90,125 @@ void TableView::setSeparatorColor(graphics::Fill fill) {
   for (auto& [row, cell] : visibleCells_) placeCell(*cell, row);
 }
 
+void TableView::setSectionHeaderHeight(double height) {
+  sectionHeaderHeight_ = std::isfinite(height) && height >= 0 ? height : kDefaultSectionHeaderHeight;
+  loaded_ = false;
+  setNeedsLayout();
+}
+
 double TableView::heightOfRow(int row) const {
   std::optional<double> height;
   if (auto delegate = tableDelegate_.lock()) {
-    height = delegate->heightForRowAtIndexPath(const_cast<TableView&>(*this), {0, row});
+    height = delegate->heightForRowAtIndexPath(const_cast<TableView&>(*this), indexPathOfRow(row));
   }
   // A height that is no length at all would break the row positions.
   if (!height || !std::isfinite(*height) || *height < 0) return rowHeight_;
   return *height;
 }
 
+std::optional<int> TableView::rowIndex(IndexPath indexPath) const {
+  if (indexPath.section < 0 || indexPath.section >= numberOfSections()) return std::nullopt;
+  const Section& section = sections_[indexPath.section];
+  if (indexPath.row < 0 || indexPath.row >= section.rowCount) return std::nullopt;
+  return section.firstRow + indexPath.row;
+}
+
+IndexPath TableView::indexPathOfRow(int row) const {
+  // The last section starting at or before the row; empty sections share their start with the next.
+  auto after = std::upper_bound(sections_.begin(), sections_.end(), row,
+                                [](int r, const Section& s) { return r < s.firstRow; });
+  while (after != sections_.begin()) {
+    --after;
+    if (row < after->firstRow + after->rowCount) {
+      return {static_cast<int>(after - sections_.begin()), row - after->firstRow};
+    }
+  }
+  return {0, row};
+}
+
+int TableView::numberOfRowsInSection(int section) const {
+  return section >= 0 && section < numberOfSections() ? sections_[section].rowCount : 0;
+}
+
+std::shared_ptr<View> TableView::headerViewForSection(int section) const {
+  return section >= 0 && section < numberOfSections() ? sections_[section].header : nullptr;
+}
+
+graphics::Rect TableView::rectForHeaderInSection(int section) const {
+  if (section < 0 || section >= numberOfSections() || !sections_[section].header) return {};
+  return {0, sections_[section].headerTop, bounds().size.width, sections_[section].headerHeight};
+}
+
+std::shared_ptr<View> TableView::makeHeader(int section) {
+  if (auto delegate = tableDelegate_.lock()) {
+    if (auto view = delegate->viewForHeaderInSection(*this, section)) return view;
+  }
+  auto source = dataSource_.lock();
+  const auto title = source ? source->titleForHeaderInSection(*this, section) : std::nullopt;
+  if (!title) return nullptr;
+  return std::make_shared<TitleHeader>(*title);
+}
+
 void TableView::measureRows() {
-  int count = 0;
-  if (auto source = dataSource_.lock()) count = std::max(0, source->numberOfRowsInSection(*this, 0));
-  rowTops_.assign(count, 0);
-  rowHeights_.assign(count, 0);
+  for (auto& section : sections_) {
+    if (section.header) section.header->removeFromSuperview();
+  }
+  sections_.clear();
+  int rows = 0;
+  if (auto source = dataSource_.lock()) {
+    const int count = std::max(0, source->numberOfSectionsInTableView(*this));
+    sections_.resize(count);
+    for (int s = 0; s < count; ++s) {
+      sections_[s].firstRow = rows;
+      sections_[s].rowCount = std::max(0, source->numberOfRowsInSection(*this, s));
+      rows += sections_[s].rowCount;
+    }
+    // The headers once every count is known, so that a header may ask about any section.
+    for (int s = 0; s < count; ++s) {
+      sections_[s].header = makeHeader(s);
+      if (sections_[s].header) {
+        sections_[s].headerHeight = sectionHeaderHeight_;
+        addSubview(sections_[s].header);
+      }
+    }
+  }
+  rowTops_.assign(rows, 0);
+  rowHeights_.assign(rows, 0);
+  placeRows();
+  loaded_ = true;
+}
+
+void TableView::placeRows() {
   double top = 0;
-  for (int row = 0; row < count; ++row) {
-    rowTops_[row] = top;
-    rowHeights_[row] = heightOfRow(row);
-    top += rowHeights_[row];
+  for (auto& section : sections_) {
+    section.headerTop = top;
+    top += section.headerHeight;
+    for (int row = section.firstRow; row < section.firstRow + section.rowCount; ++row) {
+      rowTops_[row] = top;
+      rowHeights_[row] = heightOfRow(row);
+      top += rowHeights_[row];
+    }
   }
   setContentSize({bounds().size.width, top});
-  loaded_ = true;
+}
+
+void TableView::placeHeaders() {
+  const double top = bounds().minY();
+  for (std::size_t s = 0; s < sections_.size(); ++s) {
+    const Section& section = sections_[s];
+    if (!section.header) continue;
+    const double sectionEnd = s + 1 < sections_.size() ? sections_[s + 1].headerTop : contentSize().height;
+    // Held at the top while its rows pass under it, then pushed up by the section that follows.
+    const double y = std::max(section.headerTop, std::min(top, sectionEnd - section.headerHeight));
+    section.header->setFrame({0, y, bounds().size.width, section.headerHeight});
+    bringSubviewToFront(section.header.get());
+  }
+  if (deleteButton_) bringSubviewToFront(deleteButton_.get());
+}
+
+bool TableView::isInHeader(graphics::Point point) const {
+  return std::any_of(sections_.begin(), sections_.end(),
+                     [&](const Section& s) { return s.header && s.header->frame().contains(point); });
 }
 
 void TableView::reloadData() {
@@ -109,21 +226,17 @@ void TableView::reloadRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths,
     reloadData();
     return;
   }
-  // Heights may change with the rows' contents; the count does not.
-  double top = 0;
-  for (int row = 0; row < numberOfRows(); ++row) {
-    rowTops_[row] = top;
-    rowHeights_[row] = heightOfRow(row);
-    top += rowHeights_[row];
-  }
-  setContentSize({bounds().size.width, top});
+  // Heights may change with the rows' contents; the counts do not.
+  placeRows();
   for (const IndexPath& path : indexPaths) {
-    auto it = visibleCells_.find(path.row);
-    if (path.section != 0 || it == visibleCells_.end()) continue;
+    const auto row = rowIndex(path);
+    if (!row) continue;
+    auto it = visibleCells_.find(*row);
+    if (it == visibleCells_.end()) continue;
     auto old = it->second;
     visibleCells_.erase(it);
     enqueue(old);
-    showCell(path.row, animation);
+    showCell(*row, animation);
   }
   layoutVisibleRows();
 }
@@ -145,14 +258,15 @@ void TableView::enqueue(std::shared_ptr<TableViewCell> cell) {
 }
 
 std::shared_ptr<TableViewCell> TableView::cellForRowAtIndexPath(IndexPath indexPath) const {
-  if (indexPath.section != 0) return nullptr;
-  auto it = visibleCells_.find(indexPath.row);
+  const auto row = rowIndex(indexPath);
+  if (!row) return nullptr;
+  auto it = visibleCells_.find(*row);
   return it == visibleCells_.end() ? nullptr : it->second;
 }
 
 std::vector<IndexPath> TableView::indexPathsForVisibleRows() const {
   std::vector<IndexPath> paths;
-  for (const auto& [row, cell] : visibleCells_) paths.push_back({0, row});
+  for (const auto& [row, cell] : visibleCells_) paths.push_back(indexPathOfRow(row));
   return paths;
 }
 
@@ -162,20 +276,23 @@ std::optional<IndexPath> TableView::indexPathForRowAtPoint(graphics::Point point
   int row = static_cast<int>(after - rowTops_.begin()) - 1;
   // Rows of no height share their top with the next one.
   while (row >= 0 && rowHeights_[row] == 0) --row;
-  if (row < 0) return std::nullopt;
-  return IndexPath{0, row};
+  // A point between the last row of a section and the next one lies on a header.
+  if (row < 0 || point.y >= rowTops_[row] + rowHeights_[row]) return std::nullopt;
+  return indexPathOfRow(row);
 }
 
 graphics::Rect TableView::rectForRowAtIndexPath(IndexPath indexPath) const {
-  if (indexPath.section != 0 || indexPath.row < 0 || indexPath.row >= numberOfRows()) return {};
-  return {0, rowTops_[indexPath.row], bounds().size.width, rowHeights_[indexPath.row]};
+  const auto row = rowIndex(indexPath);
+  if (!row) return {};
+  return {0, rowTops_[*row], bounds().size.width, rowHeights_[*row]};
 }
 
 void TableView::scrollToRowAtIndexPath(IndexPath indexPath, TableViewScrollPosition, bool animated) {
   if (!loaded_) measureRows();
-  if (indexPath.section != 0 || indexPath.row < 0 || indexPath.row >= numberOfRows()) return;
+  const auto row = rowIndex(indexPath);
+  if (!row) return;
   const double lowest = std::max(0.0, contentSize().height - bounds().height());
-  const double top = std::clamp(rowTops_[indexPath.row], 0.0, lowest);
+  const double top = std::clamp(rowTops_[*row], 0.0, lowest);
   setContentOffset({contentOffset().x, top}, animated);
 }
 
@@ -190,17 +307,17 @@ std::pair<int, int> TableView::visibleRange() const {
 }
 
 void TableView::placeCell(TableViewCell& cell, int row) const {
-  cell.setFrame(rectForRowAtIndexPath({0, row}));
+  cell.setFrame({0, rowTops_[row], bounds().size.width, rowHeights_[row]});
   cell.showSeparator(separatorStyle_ == TableViewSeparatorStyle::singleLine, separatorColor_);
 }
 
 void TableView::showCell(int row, TableViewRowAnimation animation) {
   auto source = dataSource_.lock();
   if (!source) return;
-  auto cell = source->cellForRowAtIndexPath(*this, {0, row});
+  auto cell = source->cellForRowAtIndexPath(*this, indexPathOfRow(row));
   if (!cell) return;
   placeCell(*cell, row);
-  cell->setSelected(selectedRow_ && selectedRow_->row == row);
+  cell->setSelected(selectedRow_ && rowIndex(*selectedRow_) == row);
   insertSubviewAt(cell, 0);
   visibleCells_[row] = cell;
   if (animation == TableViewRowAnimation::fade) {
@@ -226,6 +343,7 @@ void TableView::layoutVisibleRows() {
   for (int row = first; row < end; ++row) {
     if (!visibleCells_.contains(row)) showCell(row, TableViewRowAnimation::none);
   }
+  placeHeaders();
 }
 
 void TableView::layoutSubviews() {
@@ -241,7 +359,7 @@ void TableView::contentOffsetDidChange() {
 }
 
 void TableView::selectRowAtIndexPath(IndexPath indexPath, bool animated) {
-  if (indexPath.section != 0 || indexPath.row < 0 || indexPath.row >= numberOfRows()) return;
+  if (!rowIndex(indexPath)) return;
   if (selectedRow_ && *selectedRow_ != indexPath) deselectRowAtIndexPath(*selectedRow_, animated);
   selectedRow_ = indexPath;
   if (auto cell = cellForRowAtIndexPath(indexPath)) cell->setSelected(true, animated);
@@ -253,26 +371,28 @@ void TableView::deselectRowAtIndexPath(IndexPath indexPath, bool animated) {
 }
 
 void TableView::highlightRow(std::optional<IndexPath> row) {
-  for (auto& [index, cell] : visibleCells_) cell->setHighlighted(row && row->row == index);
+  const auto highlighted = row ? rowIndex(*row) : std::nullopt;
+  for (auto& [index, cell] : visibleCells_) cell->setHighlighted(highlighted == index);
 }
 
 // --- Deleting a row ---
 
 bool TableView::canEditRow(int row) {
   auto source = dataSource_.lock();
-  return source && row >= 0 && row < numberOfRows() && source->canEditRowAtIndexPath(*this, {0, row});
+  return source && row >= 0 && row < numberOfRows() && source->canEditRowAtIndexPath(*this, indexPathOfRow(row));
 }
 
 // A sideways drag to the left on a row that can be deleted is a swipe, not a scroll.
 bool TableView::panShouldBegin(graphics::Point start, graphics::Point movement) {
   if (movement.x >= 0 || std::abs(movement.x) <= std::abs(movement.y)) return true;
   const auto row = indexPathForRowAtPoint(start);
-  return !(row && canEditRow(row->row));
+  return !(row && canEditRow(*rowIndex(*row)));
 }
 
 void TableView::rowSwiped(graphics::Point start) {
-  const auto row = indexPathForRowAtPoint(start);
-  if (row && canEditRow(row->row)) showDeleteConfirmation(row->row);
+  const auto path = indexPathForRowAtPoint(start);
+  const auto row = path ? rowIndex(*path) : std::nullopt;
+  if (row && canEditRow(*row)) showDeleteConfirmation(*row);
 }
 
 void TableView::showDeleteConfirmation(int row) {
@@ -293,7 +413,7 @@ void TableView::showDeleteConfirmation(int row) {
 
 void TableView::placeDeleteButton() {
   if (!deleteButton_ || !deleteRow_) return;
-  const graphics::Rect row = rectForRowAtIndexPath({0, *deleteRow_});
+  const graphics::Rect row = rectForRowAtIndexPath(indexPathOfRow(*deleteRow_));
   const double height = std::max(0.0, row.height() - 2 * kDeleteButtonMargin);
   deleteButton_->setFrame({row.maxX() - kDeleteButtonWidth - kDeleteButtonMargin, row.minY() + kDeleteButtonMargin,
                            kDeleteButtonWidth, height});
@@ -301,7 +421,7 @@ void TableView::placeDeleteButton() {
 
 std::optional<IndexPath> TableView::indexPathForDeleteConfirmation() const {
   if (!deleteRow_) return std::nullopt;
-  return IndexPath{0, *deleteRow_};
+  return indexPathOfRow(*deleteRow_);
 }
 
 void TableView::endDeleteConfirmation() {
@@ -311,7 +431,7 @@ void TableView::endDeleteConfirmation() {
 
 void TableView::commitDelete() {
   if (!deleteRow_) return;
-  const IndexPath row{0, *deleteRow_};
+  const IndexPath row = indexPathOfRow(*deleteRow_);
   // Keep the button alive to the end of its own action.
   const auto button = deleteButton_;
   endDeleteConfirmation();
@@ -334,7 +454,10 @@ void TableView::touchesBegan(const TouchSet& touches, const Event& event) {
     touchEndedConfirmation_ = true;
     return;
   }
-  if (touches.size() == 1) touchedRow_ = indexPathForRowAtPoint(touches.front()->locationInView(this));
+  if (touches.size() == 1) {
+    const graphics::Point point = touches.front()->locationInView(this);
+    if (!isInHeader(point)) touchedRow_ = indexPathForRowAtPoint(point);
+  }
   if (!touchedRow_) return ScrollView::touchesBegan(touches, event);
   highlightRow(touchedRow_);
 }

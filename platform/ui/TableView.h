@@ -15,8 +15,7 @@ class TableView;
 class Button;
 class SwipeGestureRecognizer;
 
-// A row of a table. Tables here have one section; the section is kept so
-// that callers can name rows as the platform's screens do.
+// A row of a table: its section and its place in the section.
 struct IndexPath {
   int section = 0;
   int row = 0;
@@ -28,6 +27,8 @@ enum class TableViewCellEditingStyle { none, deleteRow };
 class TableViewDataSource {
  public:
   virtual ~TableViewDataSource() = default;
+  // One section unless told otherwise.
+  virtual int numberOfSectionsInTableView(TableView& tableView) { return 1; }
   virtual int numberOfRowsInSection(TableView& tableView, int section) = 0;
   // The cell for a row coming into view: one from dequeueReusableCell, or a new one.
   virtual std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& tableView, IndexPath indexPath) = 0;
@@ -35,6 +36,11 @@ class TableViewDataSource {
   virtual bool canEditRowAtIndexPath(TableView& tableView, IndexPath indexPath) { return false; }
   // The user confirmed an edit of the row (its delete button was tapped).
   virtual void commitEditingStyle(TableView& tableView, TableViewCellEditingStyle style, IndexPath indexPath) {}
+  // A section with a title has a header that shows it, unless the delegate
+  // gives a header view of its own.
+  virtual std::optional<std::string> titleForHeaderInSection(TableView& tableView, int section) {
+    return std::nullopt;
+  }
 };
 
 // What a table tells and asks its delegate, besides scrolling; all optional.
@@ -47,6 +53,9 @@ class TableViewDelegate : public ScrollViewDelegate {
   // A tap that ended on the row without the content moving; the row is
   // selected by then.
   virtual void didSelectRowAtIndexPath(TableView& tableView, IndexPath indexPath) {}
+  // The section's header, in place of the one showing its title; the table
+  // sizes it to its width and sectionHeaderHeight().
+  virtual std::shared_ptr<View> viewForHeaderInSection(TableView& tableView, int section) { return nullptr; }
 };
 
 enum class TableViewSeparatorStyle { none, singleLine };
@@ -57,6 +66,11 @@ enum class TableViewScrollPosition { top };
 // show have cells; rows that scroll away give their cells back to a pool by
 // reuse identifier, and the data source takes them again with
 // dequeueReusableCell. Data source and delegate are held weakly.
+//
+// Rows come in sections, one after the other; a section may start with a
+// header. The header of the section at the top of the bounds stays there
+// while its rows scroll under it, until the next section pushes it away.
+// Headers are made anew at each reloadData.
 //
 // Deleting: a leftward swipe on a row the data source can edit shows a
 // "删除" button at the row's right end, for one row at a time; a tap on it
@@ -76,6 +90,9 @@ class TableView : public ScrollView {
 
   double rowHeight() const { return rowHeight_; }
   void setRowHeight(double height);
+  // The height of every section header.
+  double sectionHeaderHeight() const { return sectionHeaderHeight_; }
+  void setSectionHeaderHeight(double height);
   TableViewSeparatorStyle separatorStyle() const { return separatorStyle_; }
   void setSeparatorStyle(TableViewSeparatorStyle style);
   // A colour, or an image repeated along the line.
@@ -102,7 +119,16 @@ class TableView : public ScrollView {
   // A cell given back with `identifier`, prepared for reuse, or null.
   std::shared_ptr<TableViewCell> dequeueReusableCell(const std::string& identifier);
 
+  // The rows of every section together.
   int numberOfRows() const { return static_cast<int>(rowTops_.size()); }
+  int numberOfSections() const { return static_cast<int>(sections_.size()); }
+  // 0 for a section the table does not have.
+  int numberOfRowsInSection(int section) const;
+  // The section's header view, or null when it has none.
+  std::shared_ptr<View> headerViewForSection(int section) const;
+  // Where the section's header lies in content coordinates before it is
+  // held at the top; empty when it has none.
+  graphics::Rect rectForHeaderInSection(int section) const;
   // The visible cell of the row, or null.
   std::shared_ptr<TableViewCell> cellForRowAtIndexPath(IndexPath indexPath) const;
   // Rows with a cell, top to bottom.
@@ -128,6 +154,7 @@ class TableView : public ScrollView {
   void touchesCancelled(const TouchSet& touches, const Event& event) override;
 
   static constexpr double kDefaultRowHeight = 44;
+  static constexpr double kDefaultSectionHeaderHeight = 22;
   static constexpr double kFadeDuration = 0.25;
   static constexpr double kDeleteButtonWidth = 64;
   static constexpr double kDeleteButtonMargin = 7;
@@ -137,7 +164,22 @@ class TableView : public ScrollView {
   bool panShouldBegin(graphics::Point start, graphics::Point movement) override;
 
  private:
+  struct Section {
+    int firstRow = 0;  // in the rows of all sections
+    int rowCount = 0;
+    double headerTop = 0;
+    double headerHeight = 0;
+    std::shared_ptr<View> header;
+  };
+
   void measureRows();
+  void placeRows();
+  void placeHeaders();
+  std::shared_ptr<View> makeHeader(int section);
+  // Between an index path and a place in the rows of all sections.
+  std::optional<int> rowIndex(IndexPath indexPath) const;
+  IndexPath indexPathOfRow(int row) const;
+  bool isInHeader(graphics::Point point) const;
   void layoutVisibleRows();
   void placeCell(TableViewCell& cell, int row) const;
   void showCell(int row, TableViewRowAnimation animation);
@@ -154,13 +196,15 @@ class TableView : public ScrollView {
   std::weak_ptr<TableViewDataSource> dataSource_;
   std::weak_ptr<TableViewDelegate> tableDelegate_;
   double rowHeight_ = kDefaultRowHeight;
+  double sectionHeaderHeight_ = kDefaultSectionHeaderHeight;
   TableViewSeparatorStyle separatorStyle_ = TableViewSeparatorStyle::singleLine;
   graphics::Fill separatorColor_ = graphics::Color::grey(0.8);
 
   bool loaded_ = false;
-  std::vector<double> rowTops_;  // one per row; the end is contentSize().height
+  std::vector<Section> sections_;
+  std::vector<double> rowTops_;  // one per row of all sections, in content coordinates
   std::vector<double> rowHeights_;
-  std::map<int, std::shared_ptr<TableViewCell>> visibleCells_;
+  std::map<int, std::shared_ptr<TableViewCell>> visibleCells_;  // by place in the rows of all sections
   std::unordered_map<std::string, std::vector<std::shared_ptr<TableViewCell>>> reusePool_;
   std::optional<IndexPath> touchedRow_;
   std::optional<IndexPath> selectedRow_;

@@ -35,6 +35,11 @@ void registerTableViewInterfaceClass() {
     t.setRowHeight(j.get<double>());
     return true;
   });
+  registry.registerProperty<TableView>("TableView", "sectionHeaderHeight", [](TableView& t, const json& j, Ctx& c) {
+    if (!j.is_number() || j.get<double>() < 0) return c.fail("sectionHeaderHeight has a value of the wrong form");
+    t.setSectionHeaderHeight(j.get<double>());
+    return true;
+  });
   registry.registerProperty<TableView>("TableView", "separatorStyle", [](TableView& t, const json& j, Ctx& c) {
     if (j == "none") t.setSeparatorStyle(TableViewSeparatorStyle::none);
     else if (j == "singleLine") t.setSeparatorStyle(TableViewSeparatorStyle::singleLine);
