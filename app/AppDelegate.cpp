@@ -10,6 +10,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/ui/InterfaceFile.h"
+#include "platform/ui/InterfaceRegistry.h"
 #include "platform/ui/MainInterface.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
@@ -29,7 +30,9 @@ void registerMainInterfaceClasses() {
     return std::make_shared<BookListViewController>();
   });
   ui::MainInterface::registerController("PlaceholderScreen", [](const nlohmann::json& node) {
-    return std::make_shared<PlaceholderScreen>(node.value("title", std::string()), node.value("note", std::string()));
+    const auto title = ui::interface_values::textMember(node, "title", "");
+    const auto note = ui::interface_values::textMember(node, "note", "");
+    return title && note ? std::make_shared<PlaceholderScreen>(*title, *note) : nullptr;
   });
 }
 

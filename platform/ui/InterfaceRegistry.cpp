@@ -1,5 +1,7 @@
 #include "platform/ui/InterfaceRegistry.h"
 
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/ui/View.h"
@@ -8,6 +10,64 @@ using nlohmann::json;
 
 namespace ui {
 namespace interface_values {
+namespace {
+
+constexpr double kLargestFontSize = 1000;
+constexpr int kLargestCap = 10000;
+
+}  // namespace
+
+std::optional<double> number(const json& value, double minimum, double maximum) {
+  if (!value.is_number()) return std::nullopt;
+  const double n = value.get<double>();
+  if (!std::isfinite(n) || n < minimum || n > maximum) return std::nullopt;
+  return n;
+}
+
+std::optional<int> integer(const json& value, int minimum, int maximum) {
+  const auto n = number(value, minimum, maximum);
+  if (!n || std::trunc(*n) != *n) return std::nullopt;
+  return static_cast<int>(*n);
+}
+
+std::optional<bool> flag(const json& value) {
+  return value.is_boolean() ? std::optional(value.get<bool>()) : std::nullopt;
+}
+
+std::optional<std::string> text(const json& value) {
+  return value.is_string() ? std::optional(value.get<std::string>()) : std::nullopt;
+}
+
+namespace {
+
+const json* memberOf(const json& object, const char* key) {
+  if (!object.is_object()) return nullptr;
+  auto it = object.find(key);
+  return it == object.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+std::optional<double> numberMember(const json& object, const char* key, double fallback, double minimum,
+                                   double maximum) {
+  const json* member = memberOf(object, key);
+  return member ? number(*member, minimum, maximum) : fallback;
+}
+
+std::optional<int> integerMember(const json& object, const char* key, int fallback, int minimum, int maximum) {
+  const json* member = memberOf(object, key);
+  return member ? integer(*member, minimum, maximum) : fallback;
+}
+
+std::optional<bool> flagMember(const json& object, const char* key, bool fallback) {
+  const json* member = memberOf(object, key);
+  return member ? flag(*member) : fallback;
+}
+
+std::optional<std::string> textMember(const json& object, const char* key, const std::string& fallback) {
+  const json* member = memberOf(object, key);
+  return member ? text(*member) : fallback;
+}
 
 std::optional<graphics::Color> color(const json& value) {
   using graphics::Color;
@@ -27,11 +87,11 @@ std::optional<graphics::Color> color(const json& value) {
     }
     return Color::rgb(v[0] / 255.0, v[1] / 255.0, v[2] / 255.0, v[3] / 255.0);
   }
-  if (value.is_object() && value.contains("white") && value["white"].is_number()) {
-    const double alpha = value.value("alpha", 1.0);
-    return Color::grey(value["white"].get<double>(), alpha);
-  }
-  return std::nullopt;
+  if (!value.is_object() || !value.contains("white")) return std::nullopt;
+  const auto white = number(value["white"], 0, 1);
+  const auto alpha = numberMember(value, "alpha", 1.0, 0, 1);
+  if (!white || !alpha) return std::nullopt;
+  return Color::grey(*white, *alpha);
 }
 
 std::optional<graphics::Fill> fill(const json& value) {
@@ -46,32 +106,48 @@ std::optional<graphics::Fill> fill(const json& value) {
 
 std::optional<graphics::Font> font(const json& value) {
   if (!value.is_object()) return std::nullopt;
-  if (value.contains("system") && value["system"].is_number()) {
-    return graphics::Font::systemFont(value["system"].get<double>());
+  auto fontSize = [&](const char* key) -> std::optional<double> {
+    const auto size = number(value[key], 0, kLargestFontSize);
+    return size && *size > 0 ? size : std::nullopt;
+  };
+  if (value.contains("system")) {
+    const auto size = fontSize("system");
+    return size ? std::optional(graphics::Font::systemFont(*size)) : std::nullopt;
   }
-  if (value.contains("boldSystem") && value["boldSystem"].is_number()) {
-    return graphics::Font::boldSystemFont(value["boldSystem"].get<double>());
+  if (value.contains("boldSystem")) {
+    const auto size = fontSize("boldSystem");
+    return size ? std::optional(graphics::Font::boldSystemFont(*size)) : std::nullopt;
   }
-  if (value.contains("name") && value["name"].is_string() && value.contains("size") && value["size"].is_number()) {
-    return graphics::Font::named(value["name"].get<std::string>(), value["size"].get<double>());
+  if (value.contains("name") && value["name"].is_string() && value.contains("size")) {
+    const auto size = fontSize("size");
+    return size ? std::optional(graphics::Font::named(value["name"].get<std::string>(), *size)) : std::nullopt;
   }
   return std::nullopt;
 }
 
 std::optional<graphics::Rect> rect(const json& value) {
   if (!value.is_array() || value.size() != 4) return std::nullopt;
-  for (const auto& n : value) {
-    if (!n.is_number()) return std::nullopt;
-  }
-  return graphics::Rect(value[0].get<double>(), value[1].get<double>(), value[2].get<double>(), value[3].get<double>());
+  const auto x = number(value[0]), y = number(value[1]);
+  const auto width = number(value[2], 0, kLargestCoordinate), height = number(value[3], 0, kLargestCoordinate);
+  if (!x || !y || !width || !height) return std::nullopt;
+  return graphics::Rect(*x, *y, *width, *height);
+}
+
+std::optional<graphics::Size> size(const json& value) {
+  if (!value.is_array() || value.size() != 2) return std::nullopt;
+  const auto width = number(value[0], 0, kLargestCoordinate), height = number(value[1], 0, kLargestCoordinate);
+  if (!width || !height) return std::nullopt;
+  return graphics::Size{*width, *height};
 }
 
 std::optional<graphics::Image> image(const json& value) {
   if (value.is_string()) return graphics::Image::named(value.get<std::string>());
   if (value.is_object() && value.contains("name") && value["name"].is_string()) {
+    const auto left = integerMember(value, "leftCap", 0, 0, kLargestCap);
+    const auto top = integerMember(value, "topCap", 0, 0, kLargestCap);
+    if (!left || !top) return std::nullopt;
     auto img = graphics::Image::named(value["name"].get<std::string>());
-    const int left = value.value("leftCap", 0), top = value.value("topCap", 0);
-    return (left || top) ? img.stretchable(left, top) : img;
+    return (*left || *top) ? img.stretchable(*left, *top) : img;
   }
   return std::nullopt;
 }
@@ -80,15 +156,9 @@ std::optional<graphics::Image> image(const json& value) {
 
 namespace {
 
-template <typename T>
-bool number(const json& j, T& out) {
-  if (!j.is_number()) return false;
-  out = j.get<T>();
-  return true;
-}
+namespace iv = interface_values;
 
 void registerViewProperties(InterfaceRegistry& r) {
-  namespace iv = interface_values;
   using Ctx = InterfaceLoadContext;
   r.registerProperty("View", "backgroundColor", [](View& v, const json& j, Ctx& c) {
     auto f = iv::fill(j);
@@ -97,9 +167,9 @@ void registerViewProperties(InterfaceRegistry& r) {
     return true;
   });
   r.registerProperty("View", "alpha", [](View& v, const json& j, Ctx& c) {
-    double a;
-    if (!number(j, a)) return c.fail("alpha is not a number");
-    v.setAlpha(a);
+    const auto alpha = iv::number(j, 0, 1);
+    if (!alpha) return c.fail("alpha is not a number from 0 to 1");
+    v.setAlpha(*alpha);
     return true;
   });
   r.registerProperty("View", "hidden", [](View& v, const json& j, Ctx& c) {
@@ -108,15 +178,15 @@ void registerViewProperties(InterfaceRegistry& r) {
     return true;
   });
   r.registerProperty("View", "tag", [](View& v, const json& j, Ctx& c) {
-    int t;
-    if (!number(j, t)) return c.fail("tag is not a number");
-    v.setTag(t);
+    const auto tag = iv::integer(j, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    if (!tag) return c.fail("tag is not a whole number");
+    v.setTag(*tag);
     return true;
   });
   r.registerProperty("View", "contentMode", [](View& v, const json& j, Ctx& c) {
-    int m;
-    if (!number(j, m) || m < 0 || m > 12) return c.fail("contentMode is not 0..12");
-    v.setContentMode(static_cast<ContentMode>(m));
+    const auto mode = iv::integer(j, 0, 12);
+    if (!mode) return c.fail("contentMode is not 0..12");
+    v.setContentMode(static_cast<ContentMode>(*mode));
     return true;
   });
   r.registerProperty("View", "clipsToBounds", [](View& v, const json& j, Ctx& c) {
@@ -130,15 +200,15 @@ void registerViewProperties(InterfaceRegistry& r) {
     return true;
   });
   r.registerProperty("View", "cornerRadius", [](View& v, const json& j, Ctx& c) {
-    double radius;
-    if (!number(j, radius)) return c.fail("cornerRadius is not a number");
-    v.layer().setCornerRadius(radius);
+    const auto radius = iv::number(j, 0, iv::kLargestCoordinate);
+    if (!radius) return c.fail("cornerRadius is not a length");
+    v.layer().setCornerRadius(*radius);
     return true;
   });
   r.registerProperty("View", "borderWidth", [](View& v, const json& j, Ctx& c) {
-    double width;
-    if (!number(j, width)) return c.fail("borderWidth is not a number");
-    v.layer().setBorderWidth(width);
+    const auto width = iv::number(j, 0, iv::kLargestCoordinate);
+    if (!width) return c.fail("borderWidth is not a length");
+    v.layer().setBorderWidth(*width);
     return true;
   });
   r.registerProperty("View", "borderColor", [](View& v, const json& j, Ctx& c) {

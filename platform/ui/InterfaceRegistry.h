@@ -78,17 +78,40 @@ class InterfaceRegistry {
 };
 
 // Reading values as interface files write them. Each returns nullopt for a
-// value of the wrong form.
+// value of the wrong type or out of its range, never throws, and never
+// converts a number that does not fit.
 namespace interface_values {
+// The largest coordinate or length an interface file may give, in points.
+inline constexpr double kLargestCoordinate = 100000;
+
+// A finite number within [minimum, maximum].
+std::optional<double> number(const nlohmann::json& value, double minimum = -kLargestCoordinate,
+                             double maximum = kLargestCoordinate);
+// A whole number within [minimum, maximum].
+std::optional<int> integer(const nlohmann::json& value, int minimum, int maximum);
+std::optional<bool> flag(const nlohmann::json& value);
+std::optional<std::string> text(const nlohmann::json& value);
+// An optional member of an object: `fallback` when the member is absent,
+// nullopt when it is there with a value of the wrong type or range.
+std::optional<double> numberMember(const nlohmann::json& object, const char* key, double fallback, double minimum,
+                                   double maximum);
+std::optional<int> integerMember(const nlohmann::json& object, const char* key, int fallback, int minimum,
+                                 int maximum);
+std::optional<bool> flagMember(const nlohmann::json& object, const char* key, bool fallback);
+std::optional<std::string> textMember(const nlohmann::json& object, const char* key, const std::string& fallback);
+
 // "#rrggbb", "#rrggbbaa", a named colour ("clear", "black", "white",
-// "darkGray", "lightGray", "gray"), or {"white": w, "alpha": a}.
+// "darkGray", "lightGray", "gray"), or {"white": w, "alpha": a}, both 0..1.
 std::optional<graphics::Color> color(const nlohmann::json& value);
 // A colour, or {"pattern": "image.png"}.
 std::optional<graphics::Fill> fill(const nlohmann::json& value);
-// {"name": "FZLTHJW--GB1-0", "size": 17}, {"system": 12} or {"boldSystem": 12}.
+// {"name": "FZLTHJW--GB1-0", "size": 17}, {"system": 12} or {"boldSystem": 12};
+// sizes above 0 and at most 1000.
 std::optional<graphics::Font> font(const nlohmann::json& value);
-// [x, y, width, height].
+// [x, y, width, height]: no length below 0, nothing beyond kLargestCoordinate.
 std::optional<graphics::Rect> rect(const nlohmann::json& value);
+// [width, height], neither below 0.
+std::optional<graphics::Size> size(const nlohmann::json& value);
 // "name.png", or {"name": "x.png", "leftCap": 10, "topCap": 0} for a stretchable image.
 std::optional<graphics::Image> image(const nlohmann::json& value);
 }  // namespace interface_values

@@ -43,6 +43,7 @@ struct Loader {
       return fail("a screen without a \"class\"");
     }
     const std::string cls = node["class"].get<std::string>();
+    if (node.contains("title") && !node["title"].is_string()) return fail("a title is not text");
     std::shared_ptr<ViewController> screen;
     if (cls == "NavigationController") {
       if (!node.contains("root")) return fail("a NavigationController without a \"root\"");
@@ -68,10 +69,7 @@ struct Loader {
       screen = it->second(node);
       if (!screen) return fail("screen class \"" + cls + "\" could not be made");
     }
-    if (node.contains("title")) {
-      if (!node["title"].is_string()) return fail("a title is not text");
-      screen->setTitle(node["title"].get<std::string>());
-    }
+    if (node.contains("title")) screen->setTitle(node["title"].get<std::string>());
     return screen;
   }
 };

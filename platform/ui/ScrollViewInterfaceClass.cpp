@@ -35,10 +35,9 @@ void registerScrollViewInterfaceClass() {
   flagProperty("showsHorizontalScrollIndicator", &ScrollView::setShowsHorizontalScrollIndicator);
   flagProperty("showsVerticalScrollIndicator", &ScrollView::setShowsVerticalScrollIndicator);
   registry.registerProperty<ScrollView>("ScrollView", "contentSize", [](ScrollView& s, const json& j, Ctx& c) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) {
-      return c.fail("contentSize has a value of the wrong form");
-    }
-    s.setContentSize({j[0].get<double>(), j[1].get<double>()});
+    const auto size = interface_values::size(j);
+    if (!size) return c.fail("contentSize has a value of the wrong form");
+    s.setContentSize(*size);
     return true;
   });
   registry.registerProperty<ScrollView>("ScrollView", "delegate", [](ScrollView& s, const json& j, Ctx& c) {

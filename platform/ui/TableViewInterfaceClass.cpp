@@ -31,8 +31,9 @@ void registerTableViewInterfaceClass() {
   auto& registry = InterfaceRegistry::shared();
   registry.registerClass("TableView", "ScrollView", [] { return std::make_shared<TableView>(); });
   registry.registerProperty<TableView>("TableView", "rowHeight", [](TableView& t, const json& j, Ctx& c) {
-    if (!j.is_number() || j.get<double>() < 0) return c.fail("rowHeight has a value of the wrong form");
-    t.setRowHeight(j.get<double>());
+    const auto height = interface_values::number(j, 0, interface_values::kLargestCoordinate);
+    if (!height) return c.fail("rowHeight has a value of the wrong form");
+    t.setRowHeight(*height);
     return true;
   });
   registry.registerProperty<TableView>("TableView", "sectionHeaderHeight", [](TableView& t, const json& j, Ctx& c) {

@@ -1,5 +1,6 @@
 #include "platform/ui/ToolkitInterfaceClasses.h"
 
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/ui/ActivityIndicator.h"
@@ -38,9 +39,15 @@ void property(const char* cls, const char* name, Read read, Apply apply) {
   });
 }
 
-std::optional<std::string> text(const json& j) { return j.is_string() ? std::optional(j.get<std::string>()) : std::nullopt; }
-std::optional<double> number(const json& j) { return j.is_number() ? std::optional(j.get<double>()) : std::nullopt; }
-std::optional<bool> flag(const json& j) { return j.is_boolean() ? std::optional(j.get<bool>()) : std::nullopt; }
+using iv::flag;
+using iv::text;
+
+constexpr int kMostLines = 10000;
+// Slider ends and values: any finite number a slider could sensibly hold.
+constexpr double kLargestSliderValue = 1e9;
+
+std::optional<int> lineCount(const json& j) { return iv::integer(j, 0, kMostLines); }
+std::optional<double> sliderValue(const json& j) { return iv::number(j, -kLargestSliderValue, kLargestSliderValue); }
 
 std::optional<TextAlignment> alignment(const json& j) {
   if (j == "left") return TextAlignment::left;
@@ -76,7 +83,7 @@ void registerLabel() {
   property<Label>("Label", "textColor", iv::color, [](Label& l, graphics::Color c) { l.setTextColor(c); });
   property<Label>("Label", "textAlignment", alignment, [](Label& l, TextAlignment a) { l.setTextAlignment(a); });
   property<Label>("Label", "lineBreakMode", lineBreak, [](Label& l, LineBreakMode m) { l.setLineBreakMode(m); });
-  property<Label>("Label", "numberOfLines", number, [](Label& l, double n) { l.setNumberOfLines(static_cast<int>(n)); });
+  property<Label>("Label", "numberOfLines", lineCount, [](Label& l, int n) { l.setNumberOfLines(n); });
   property<Label>("Label", "adjustsFontSizeToFitWidth", flag,
                   [](Label& l, bool b) { l.setAdjustsFontSizeToFitWidth(b); });
 }
@@ -119,9 +126,9 @@ void registerControls() {
   property<Button>("Button", "font", iv::font, [](Button& b, const graphics::Font& f) { b.titleLabel()->setFont(f); });
 
   registry().registerClass("Slider", "Control", [] { return std::make_shared<Slider>(); });
-  property<Slider>("Slider", "minimumValue", number, [](Slider& s, double v) { s.setMinimumValue(v); });
-  property<Slider>("Slider", "maximumValue", number, [](Slider& s, double v) { s.setMaximumValue(v); });
-  property<Slider>("Slider", "value", number, [](Slider& s, double v) { s.setValue(v); });
+  property<Slider>("Slider", "minimumValue", sliderValue, [](Slider& s, double v) { s.setMinimumValue(v); });
+  property<Slider>("Slider", "maximumValue", sliderValue, [](Slider& s, double v) { s.setMaximumValue(v); });
+  property<Slider>("Slider", "value", sliderValue, [](Slider& s, double v) { s.setValue(v); });
   property<Slider>("Slider", "continuous", flag, [](Slider& s, bool b) { s.setContinuous(b); });
 }
 
@@ -130,16 +137,21 @@ void registerControls() {
 // optional "action" naming the screen's action.
 std::shared_ptr<BarButtonItem> toolbarItem(const json& j, Ctx& c) {
   if (!j.is_object()) return c.fail("a toolbar item is not an object"), nullptr;
+  const auto flexible = iv::flagMember(j, "flexibleSpace", false);
+  if (!flexible) return c.fail("a toolbar item's flexibleSpace is not true or false"), nullptr;
   std::shared_ptr<BarButtonItem> item;
-  if (j.value("flexibleSpace", false)) {
+  if (*flexible) {
     item = BarButtonItem::flexibleSpace();
-  } else if (j.contains("fixedSpace") && j["fixedSpace"].is_number()) {
-    item = BarButtonItem::fixedSpace(j["fixedSpace"].get<double>());
+  } else if (j.contains("fixedSpace")) {
+    const auto width = iv::number(j["fixedSpace"]);
+    if (!width) return c.fail("a toolbar item's fixedSpace is not a length"), nullptr;
+    item = BarButtonItem::fixedSpace(*width);
   } else if (j.contains("customView")) {
     auto view = c.buildView(j["customView"]);
     if (!view) return nullptr;
     item = BarButtonItem::withCustomView(view);
-  } else if (j.contains("title") && j["title"].is_string()) {
+  } else if (j.contains("title")) {
+    if (!j["title"].is_string()) return c.fail("a toolbar item's title is not text"), nullptr;
     item = BarButtonItem::withTitle(j["title"].get<std::string>());
   } else if (j.contains("image")) {
     auto image = iv::image(j["image"]);
@@ -148,7 +160,11 @@ std::shared_ptr<BarButtonItem> toolbarItem(const json& j, Ctx& c) {
   } else {
     return c.fail("a toolbar item of no known kind"), nullptr;
   }
-  if (j.contains("tag") && j["tag"].is_number()) item->setTag(j["tag"].get<int>());
+  if (j.contains("tag")) {
+    const auto tag = iv::integer(j["tag"], std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    if (!tag) return c.fail("a toolbar item's tag is not a whole number"), nullptr;
+    item->setTag(*tag);
+  }
   if (j.contains("action")) {
     const std::string name = j["action"].is_string() ? j["action"].get<std::string>() : "";
     const auto* action = c.owner ? c.owner->actionNamed(name) : nullptr;

@@ -119,6 +119,47 @@ TEST(InterfaceFile, EveryUnknownNameIsAnErrorNamingTheFileAndTheName) {
   }
 }
 
+TEST(InterfaceFile, EveryValueOfTheWrongTypeOrRangeIsAnErrorNamingTheFileAndTheKey) {
+  struct Case {
+    const char* view;  // the one view of the file
+    const char* key;   // what the error names
+  };
+  const Case cases[] = {
+      {R"("class": "View", "properties": {"backgroundColor": {"white": 0.5, "alpha": "half"}})", "backgroundColor"},
+      {R"("class": "View", "properties": {"backgroundColor": {"white": 2}})", "backgroundColor"},
+      {R"("class": "View", "properties": {"borderColor": {"white": 1, "alpha": -1}})", "borderColor"},
+      {R"("class": "View", "properties": {"alpha": 1.5})", "alpha"},
+      {R"("class": "View", "properties": {"tag": 1e300})", "tag"},
+      {R"("class": "View", "properties": {"tag": 2.5})", "tag"},
+      {R"("class": "View", "properties": {"contentMode": -1e300})", "contentMode"},
+      {R"("class": "View", "properties": {"cornerRadius": -1})", "cornerRadius"},
+      {R"("class": "View", "frame": [0, 0, -5, 10])", "frame"},
+      {R"("class": "View", "frame": [1e300, 0, 5, 10])", "frame"},
+      {R"("class": "Label", "properties": {"numberOfLines": 1e300})", "numberOfLines"},
+      {R"("class": "Label", "properties": {"font": {"system": 1e300}})", "font"},
+      {R"("class": "Label", "properties": {"font": {"name": "FZKai-Z03S", "size": 0}})", "font"},
+      {R"("class": "Label", "properties": {"font": {"boldSystem": "big"}})", "font"},
+      {R"("class": "ImageView", "properties": {"image": {"name": "x.png", "leftCap": "wide"}})", "image"},
+      {R"("class": "ImageView", "properties": {"image": {"name": "x.png", "topCap": 1e300}})", "image"},
+      {R"("class": "Slider", "properties": {"value": 1e300})", "value"},
+      {R"("class": "ScrollView", "properties": {"contentSize": [-1, 5]})", "contentSize"},
+      {R"("class": "TableView", "properties": {"rowHeight": 1e300})", "rowHeight"},
+      {R"("class": "Toolbar", "properties": {"items": [{"flexibleSpace": "yes"}]})", "flexibleSpace"},
+      {R"("class": "Toolbar", "properties": {"items": [{"fixedSpace": "wide"}]})", "fixedSpace"},
+      {R"("class": "Toolbar", "properties": {"items": [{"title": "x", "tag": 1e300}]})", "tag"},
+      {R"("class": "Toolbar", "properties": {"items": [{"title": 7}]})", "title"},
+  };
+  testsupport::ScopedDevice device("phone");
+  for (const Case& c : cases) {
+    Screen screen;
+    const std::string file = std::string(R"({"view": {)") + c.view + "}}";
+    auto result = loadInterfaceText(file, "ui/Broken.json", screen);
+    EXPECT_EQ(result.view, nullptr) << c.view;
+    EXPECT_EQ(result.error.rfind("ui/Broken.json: ", 0), 0u) << result.error;
+    EXPECT_NE(result.error.find(c.key), std::string::npos) << c.view << " gave " << result.error;
+  }
+}
+
 TEST(InterfaceFile, ScreensLoadTheirFileThroughTheInstalledLoader) {
   testsupport::TestWorld world;
   testsupport::TempFolder bundle;
