@@ -2,6 +2,7 @@
 
 #include "app/BarLook.h"
 #include "app/PlaceholderScreen.h"
+#include "catalogue/BookFiles.h"
 #include "catalogue/DownloadQueue.h"
 #include "components/RatingPrompt.h"
 #include "platform/foundation/Config.h"
@@ -9,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/TemporaryFiles.h"
 #include "platform/ui/InterfaceFile.h"
 #include "platform/ui/InterfaceRegistry.h"
 #include "platform/ui/MainInterface.h"
@@ -36,9 +39,18 @@ void registerMainInterfaceClasses() {
   });
 }
 
+// A process killed while it wrote leaves its temporary files behind; those of
+// processes that are gone go at launch, those of another running instance stay.
+void removeLeftoversOfGoneProcesses() {
+  foundation::removeLeftoverTemporaryFiles({foundation::preferencesDirectory(), foundation::documentsDirectory(),
+                                            foundation::cachesDirectory(), catalogue::booksFolder()},
+                                           {catalogue::kDownloadTemporaryPrefix});
+}
+
 }  // namespace
 
 bool AppDelegate::didFinishLaunching(ui::Application& application) {
+  removeLeftoversOfGoneProcesses();
   // Screens made from interface files find their view classes by name.
   registerReaderInterfaceClasses();
   ui::installInterfaceLoader();

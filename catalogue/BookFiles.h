@@ -8,6 +8,10 @@ namespace catalogue {
 // Where downloaded books live. Titles come from outside: callers check them
 // with foundation::isSafePathComponent before building any of these paths.
 
+// A download's archive while it is written, in the caches folder: a name
+// that holds no ".zip", so no unpacking takes it half written.
+inline constexpr std::string_view kDownloadTemporaryPrefix = ".download-";
+
 // "<home>/Library/Caches/books": one folder per downloaded book.
 std::filesystem::path booksFolder();
 // "<home>/Library/Caches/books/<title>".

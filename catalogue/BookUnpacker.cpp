@@ -13,6 +13,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/TemporaryFiles.h"
 #include "platform/foundation/UserDefaults.h"
 
 namespace fs = std::filesystem;
@@ -46,11 +47,17 @@ void syncFileSystemOf(const fs::path& folder) {
   ::close(fd);
 }
 
-// An archive taken by a run that never finished (the process ended) goes back
+// A work folder of a run whose process is gone; another instance's stays.
+bool isLeftoverWorkFolder(const std::string& name) {
+  const auto writer = foundation::temporaryWriter(name, kWorkPrefix);
+  return writer && !foundation::processIsRunning(*writer);
+}
+
+// An archive taken by a run that never finished (its process ended) goes back
 // to the caches folder to be unpacked again; the rest of its folder goes.
 void recoverUnfinishedRuns(const fs::path& caches, const std::vector<std::string>& names) {
   for (const auto& name : names) {
-    if (!name.starts_with(kWorkPrefix)) continue;
+    if (!isLeftoverWorkFolder(name)) continue;
     const fs::path work = caches / name;
     for (const auto& inner : foundation::listFolder(work).value_or(std::vector<std::string>{})) {
       if (!archiveTitle(inner).empty() && !foundation::fileExists(caches / inner))
@@ -61,7 +68,7 @@ void recoverUnfinishedRuns(const fs::path& caches, const std::vector<std::string
 }
 
 fs::path makeWorkFolder(const fs::path& caches) {
-  std::string pattern = (caches / (std::string(kWorkPrefix) + "XXXXXX")).string();
+  std::string pattern = foundation::temporaryPattern(caches, kWorkPrefix);
   if (!::mkdtemp(pattern.data())) return {};
   return pattern;
 }
@@ -120,7 +127,7 @@ void BookUnpacker::unzipBooksInCachesWith(const UnpackLimits& limits, const std:
   const fs::path caches = foundation::cachesDirectory();
   auto names = foundation::listFolder(caches);
   if (!names || names->empty()) return;
-  if (std::any_of(names->begin(), names->end(), [](const auto& n) { return n.starts_with(kWorkPrefix); })) {
+  if (std::any_of(names->begin(), names->end(), isLeftoverWorkFolder)) {
     recoverUnfinishedRuns(caches, *names);
     names = foundation::listFolder(caches);
     if (!names) return;

@@ -16,6 +16,7 @@
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
+#include "platform/foundation/TemporaryFiles.h"
 #include "platform/foundation/UserDefaults.h"
 
 namespace fs = std::filesystem;
@@ -51,7 +52,7 @@ bool writeAll(int fd, const std::uint8_t* bytes, std::size_t size) {
 bool writeArchive(const std::string& title, const foundation::Data& data) {
   const fs::path destination = archivePath(title);
   if (!foundation::makeFolders(destination.parent_path())) return false;
-  std::string temporary = (destination.parent_path() / ".download-XXXXXX").string();
+  std::string temporary = foundation::temporaryPattern(destination.parent_path(), kDownloadTemporaryPrefix);
   int fd = ::mkstemp(temporary.data());
   if (fd < 0) return false;
   bool ok = writeAll(fd, data.data(), data.size()) && ::fsync(fd) == 0;

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/TemporaryFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -103,7 +104,7 @@ bool writeFileAtomically(const fs::path& path, std::string_view bytes) {
     logError("cannot make folder " + folder.string());
     return false;
   }
-  std::string tmpl = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+  std::string tmpl = temporaryPattern(folder, "." + path.filename().string() + std::string(kAtomicWriteMarker));
   int fd = ::mkstemp(tmpl.data());
   if (fd < 0) {
     logError("cannot write " + path.string() + ": " + std::strerror(errno));

@@ -10,7 +10,12 @@
 #include "reader/TapDetectingWindow.h"
 #include "reader/UserProfile.h"
 #include "shelf/BookListViewController.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Paths.h"
+#include "tests/support/Processes.h"
 #include "tests/support/TestEnvironment.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -83,4 +88,31 @@ TEST(AppDelegate, BackgroundAndTerminationWriteTheReadingState) {
   UserProfile::setUserCurrentPage(6);
   ui::Application::shared().terminate();
   EXPECT_EQ(foundation::UserDefaults(foundation::UserDefaults::standard().file()).getInteger("currentPage_青石渡"), 6);
+}
+
+TEST(AppDelegate, LaunchRemovesTheTemporaryFilesOfProcessesThatAreGoneAndNoOthers) {
+  testsupport::TestWorld world;
+  testsupport::OtherRunningProcess other;
+  const std::string gone = std::to_string(testsupport::goneProcessId());
+  const std::string running = std::to_string(other.pid());
+  const fs::path caches = foundation::cachesDirectory();
+  struct Case {
+    fs::path file;
+    bool leftover;
+  } cases[] = {
+      {foundation::preferencesDirectory() / (".org.novelshelf.novelshelf.plist.tmp-" + gone + "-a1B2c3"), true},
+      {foundation::documentsDirectory() / (".cat_武侠.plist.tmp-" + gone + "-Zz9yY8"), true},
+      {caches / (".hotkeywords.plist.tmp-" + gone + "-000000"), true},
+      {caches / (".download-" + gone + "-q1w2e3"), true},
+      {caches / "books" / (".CACHEDIR.TAG.tmp-" + gone + "-abcdef"), true},
+      {caches / (".download-" + running + "-q1w2e3"), false},
+      {foundation::documentsDirectory() / (".allcats.plist.tmp-" + running + "-a1B2c3"), false},
+      {caches / ("书.tmp-" + gone + "-abcdef"), false},
+      {caches / "hotkeywords.plist", false},
+  };
+  for (const auto& c : cases) ASSERT_TRUE(foundation::writeFileAtomically(c.file, "x")) << c.file;
+
+  Launch launch;
+
+  for (const auto& c : cases) EXPECT_EQ(fs::exists(c.file), !c.leftover) << c.file;
 }

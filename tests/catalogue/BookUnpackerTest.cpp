@@ -14,6 +14,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/catalogue/BookArchives.h"
+#include "tests/support/Processes.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace fs = std::filesystem;
@@ -198,13 +199,24 @@ TEST_F(BookUnpacking, QueuedRunsRefreshTheAskingScreenOnTheMainThread) {
   EXPECT_TRUE(fs::exists(catalogue::bookFolder("two") / "spine.plist"));
 }
 
-TEST_F(BookUnpacking, AnArchiveTakenByARunThatNeverFinishedIsUnpackedByTheNext) {
-  const fs::path stale = caches() / ".unpacking-abc123";
+TEST_F(BookUnpacking, AnArchiveTakenByARunWhoseProcessIsGoneIsUnpackedByTheNext) {
+  const fs::path stale = caches() / (".unpacking-" + std::to_string(testsupport::goneProcessId()) + "-abc123");
   ASSERT_TRUE(writeArchive(stale / "书.zip", bookFiles("书")));
   ASSERT_TRUE(foundation::writeFileAtomically(stale / "book" / "half.txt", "half"));
   unpacker.unzipBooksInCachesNow();
   EXPECT_EQ(bookTree("书"), folderTree(bookFiles("书")));
   EXPECT_EQ(*foundation::listFolder(caches()), std::vector<std::string>{"books"});
+}
+
+TEST_F(BookUnpacking, ARunOfAnotherRunningInstanceIsLeftAlone) {
+  testsupport::OtherRunningProcess other;
+  const std::string working = ".unpacking-" + std::to_string(other.pid()) + "-abc123";
+  ASSERT_TRUE(writeArchive(caches() / working / "书.zip", bookFiles("书")));
+  ASSERT_TRUE(foundation::writeFileAtomically(caches() / working / "book" / "half.txt", "half"));
+  unpacker.unzipBooksInCachesNow();
+  EXPECT_FALSE(fs::exists(catalogue::bookFolder("书")));
+  EXPECT_EQ(foundation::readFile(caches() / working / "book" / "half.txt"), "half");
+  EXPECT_TRUE(fs::exists(caches() / working / "书.zip"));
 }
 
 TEST(BackupExclusion, MarksFoldersAndReportsWhatCannotBeMarked) {
