@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
+#include <mutex>
 
 #include "catalogue/BookFiles.h"
 #include "platform/foundation/Config.h"
@@ -93,6 +95,32 @@ bool installBook(const fs::path& unpacked, const fs::path& destination) {
   return false;
 }
 
+// The titles whose archives runs hold right now, from before an archive
+// leaves the caches folder until its book is in place.
+class TitlesInHand {
+ public:
+  static TitlesInHand& shared() {
+    static auto* titles = new TitlesInHand();
+    return *titles;
+  }
+  void take(const std::string& title) {
+    std::lock_guard lock(mutex_);
+    ++counts_[title];
+  }
+  void release(const std::string& title) {
+    std::lock_guard lock(mutex_);
+    if (--counts_[title] <= 0) counts_.erase(title);
+  }
+  bool holds(const std::string& title) const {
+    std::lock_guard lock(mutex_);
+    return counts_.contains(title);
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::map<std::string, int> counts_;
+};
+
 void forgetDeletedTitle(const std::string& title) {
   auto& store = foundation::UserDefaults::standard();
   foundation::Array deleted = store.getArray("deletedBooks").value_or(foundation::Array{});
@@ -138,10 +166,28 @@ void BookUnpacker::unzipBooksInCachesWith(const UnpackLimits& limits, const std:
     const fs::path archive = caches / name;
     if (!isRegularFile(archive)) continue;
     makeBooksFolder();
-    unpackArchive(archive, title, limits);
+    {
+      const TitleInHand inHand(title);
+      unpackArchive(archive, title, limits);
+    }
     forgetDeletedTitle(title);
     if (afterEachArchive) afterEachArchive();
   }
+}
+
+TitleInHand::TitleInHand(std::string title) : title_(std::move(title)) { TitlesInHand::shared().take(title_); }
+TitleInHand::~TitleInHand() { TitlesInHand::shared().release(title_); }
+
+bool BookUnpacker::isUnpacking(const std::string& title) { return TitlesInHand::shared().holds(title); }
+
+DownloadedBookState downloadedBookState(const std::string& title) {
+  if (foundation::isFolder(bookFolder(title))) return DownloadedBookState::readable;
+  // An archive leaves the caches folder only once its title is in hand, and
+  // the title is let go only once the book is in place: asked in this order,
+  // a book whose unpacking ends between two questions shows in the last one.
+  if (foundation::fileExists(archivePath(title)) || BookUnpacker::isUnpacking(title))
+    return DownloadedBookState::unpacking;
+  return foundation::isFolder(bookFolder(title)) ? DownloadedBookState::readable : DownloadedBookState::missing;
 }
 
 void BookUnpacker::unpackArchive(const fs::path& archive, const std::string& title, const UnpackLimits& limits) {

@@ -31,11 +31,39 @@ class BookUnpacker {
 
   UnpackLimits limits;
 
+  // Whether a run has taken the title's archive from the caches folder and
+  // not yet put its book in place (or given it up). Any thread may ask.
+  static bool isUnpacking(const std::string& title);
+
  private:
   static void unzipBooksInCachesWith(const UnpackLimits& limits, const std::function<void()>& afterEachArchive);
   static void unpackArchive(const std::filesystem::path& archive, const std::string& title, const UnpackLimits& limits);
 
   foundation::SerialQueue queue_;
 };
+
+// Marks a title as in the hands of an unpacking run for as long as it lives:
+// from before its archive leaves the caches folder until its book is in place.
+class TitleInHand {
+ public:
+  explicit TitleInHand(std::string title);
+  ~TitleInHand();
+  TitleInHand(const TitleInHand&) = delete;
+  TitleInHand& operator=(const TitleInHand&) = delete;
+
+ private:
+  std::string title_;
+};
+
+// Where a book the download queues list as downloaded stands on disk.
+enum class DownloadedBookState {
+  readable,   // its book folder is there
+  unpacking,  // its archive waits in the caches folder or is being unpacked
+  missing,    // neither: deleted from the shelf, or an archive that did not unpack
+};
+
+// For a title that is a safe path component. Asked so that a book whose
+// unpacking ends meanwhile is never taken for missing.
+DownloadedBookState downloadedBookState(const std::string& title);
 
 }  // namespace catalogue

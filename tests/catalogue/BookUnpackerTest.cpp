@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/xattr.h>
 
+#include <atomic>
 #include <fstream>
+#include <thread>
 
 #include "catalogue/BackupExclusion.h"
 #include "catalogue/BookFiles.h"
@@ -254,4 +256,47 @@ TEST_F(BookUnpacking, BooksInDocumentsMoveToTheBooksFolderUnlessOneOfTheirNameIs
   EXPECT_EQ(foundation::readFile(catalogue::bookFolder("旧书") / "spine.plist"), "old");
   EXPECT_EQ(foundation::readFile(catalogue::bookFolder("重名") / "spine.plist"), "unpacked");
   EXPECT_EQ(*foundation::listFolder(documentsBooks), std::vector<std::string>{"重名"});
+}
+
+TEST_F(BookUnpacking, ADownloadedBookIsNeverMissingWhileItsArchiveIsUnpacked) {
+  const std::string title = "长篇";
+  struct Case {
+    bool folder, archive, inHand;
+    catalogue::DownloadedBookState expected;
+  };
+  using State = catalogue::DownloadedBookState;
+  for (const Case& c : {Case{true, false, false, State::readable}, Case{true, true, true, State::readable},
+                        Case{false, true, false, State::unpacking}, Case{false, false, true, State::unpacking},
+                        Case{false, false, false, State::missing}}) {
+    fs::remove_all(books());
+    fs::remove_all(catalogue::archivePath(title));
+    if (c.folder) foundation::makeFolders(catalogue::bookFolder(title));
+    if (c.archive) foundation::writeFileAtomically(catalogue::archivePath(title), "zip");
+    std::optional<catalogue::TitleInHand> inHand;
+    if (c.inHand) inHand.emplace(title);
+    EXPECT_EQ(catalogue::downloadedBookState(title), c.expected) << c.folder << c.archive << c.inHand;
+  }
+  fs::remove_all(catalogue::archivePath(title));
+  fs::remove_all(books());
+
+  // A real run, watched from another thread the whole time.
+  ASSERT_TRUE(writeArchive(caches() / (title + ".zip"), bookFiles(title, 300)));
+  std::atomic<bool> running = true;
+  std::atomic<int> missing = 0, unpacking = 0;
+  std::thread watcher([&] {
+    while (running) {
+      switch (catalogue::downloadedBookState(title)) {
+        case State::missing: ++missing; break;
+        case State::unpacking: ++unpacking; break;
+        case State::readable: break;
+      }
+    }
+  });
+  unpacker.unzipBooksInCachesNow();
+  running = false;
+  watcher.join();
+  EXPECT_EQ(missing, 0);
+  EXPECT_GT(unpacking, 0);
+  EXPECT_EQ(catalogue::downloadedBookState(title), State::readable);
+  EXPECT_FALSE(BookUnpacker::isUnpacking(title));
 }
