@@ -22,6 +22,7 @@ class Control;
 }  // namespace ui
 class MyToolbar;
 class TipOverlay;
+class AllAppsViewController;
 
 // The screen a book is read on: three page views side by side in a paging
 // scroll view, the current page always in the middle slot, with a toolbar,
@@ -109,6 +110,7 @@ class BookViewController : public ui::ViewController,
   const std::shared_ptr<JJTextView>& textView2() const { return textView2_; }
   const std::shared_ptr<JJTextView>& textView3() const { return textView3_; }
   const std::shared_ptr<TipOverlay>& HUD() const { return HUD_; }
+  const std::shared_ptr<AllAppsViewController>& allAppsViewController() const { return allAppsViewController_; }
 
   // The chapter title shown for `index`: its entry of the title list, or the
   // chapter file's name when the list is short.
@@ -153,4 +155,5 @@ class BookViewController : public ui::ViewController,
   std::weak_ptr<AdStripView> adView_;
   std::weak_ptr<TapDetectingWindow> mWindow_;
   std::shared_ptr<TipOverlay> HUD_;
+  std::shared_ptr<AllAppsViewController> allAppsViewController_;
 };

@@ -5,6 +5,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Fill.h"
 #include "platform/ui/ViewAnimation.h"
+#include "reader/AllAppsViewController.h"
 #include "reader/BookMark.h"
 #include "reader/BookViewController.h"
 #include "reader/MyToolbar.h"
@@ -63,11 +64,11 @@ void BookViewController::addToBookMarkClicked() {
   store.synchronize();
 }
 
-// The settings panel, the chapter list and the other-applications page are
-// screens of their own that this build does not have yet.
+// The settings panel and the chapter list are screens of their own that this
+// build does not have yet.
 void BookViewController::changeFontSize() { foundation::logInfo("the settings panel is not available yet"); }
 void BookViewController::showChapterIndex() { foundation::logInfo("the chapter list is not available yet"); }
-void BookViewController::openApps() { foundation::logInfo("the other-applications page is not available yet"); }
+void BookViewController::openApps() { openOtherApps(*this, allAppsViewController_); }
 
 void BookViewController::adStripDidLoadAd(ui::View& adView) {
   ui::beginAnimations("AdResize");

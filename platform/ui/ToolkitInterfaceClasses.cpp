@@ -66,6 +66,13 @@ std::optional<LineBreakMode> lineBreak(const json& j) {
   return it == modes.end() ? std::nullopt : std::optional(it->second);
 }
 
+std::optional<ActivityIndicator::Style> indicatorStyle(const json& j) {
+  if (j == "whiteLarge") return ActivityIndicator::Style::whiteLarge;
+  if (j == "white") return ActivityIndicator::Style::white;
+  if (j == "gray") return ActivityIndicator::Style::gray;
+  return std::nullopt;
+}
+
 std::optional<ControlEvents> controlEvent(const std::string& name) {
   static const std::map<std::string, ControlEvents> events = {
       {"touchDown", ControlEvent::touchDown},           {"touchDownRepeat", ControlEvent::touchDownRepeat},
@@ -99,6 +106,8 @@ void registerTextAndImageViews() {
   property<ImageView>("ImageView", "image", iv::image, [](ImageView& v, const graphics::Image& i) { v.setImage(i); });
 
   registry().registerClass("ActivityIndicator", "View", [] { return std::make_shared<ActivityIndicator>(); });
+  property<ActivityIndicator>("ActivityIndicator", "style", indicatorStyle,
+                              [](ActivityIndicator& v, ActivityIndicator::Style s) { v.setStyle(s); });
 }
 
 void registerControls() {

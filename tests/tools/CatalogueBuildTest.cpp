@@ -123,6 +123,9 @@ TEST(CatalogueSource, RefusesBadSourcesSayingWhy) {
       {"hot keywords not strings",
        [&](const fs::path& root) { foundation::writeFileAtomically(root / "hotkeywords.json", "[1]"); },
        "array of strings"},
+      {"apps page not UTF-8",
+       [&](const fs::path& root) { foundation::writeFileAtomically(root / "apps.html", "<p>\xff</p>"); },
+       "apps.html: cannot be read as UTF-8 text"},
   };
   for (const auto& c : cases) {
     testsupport::TempFolder folder;

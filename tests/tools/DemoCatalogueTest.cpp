@@ -60,6 +60,8 @@ TEST(DemoCatalogue, EveryBookBuildsAndOpens) {
 
   auto newest = parseDocument(*foundation::readFile(folder.path() / "out" / "tovrelle" / "xml" / "zuixin.xml"));
   EXPECT_EQ(newest.items.size(), source->books.size());
+  // The other-applications page lies at the root, where the server serves it.
+  EXPECT_EQ(foundation::readFile(folder.path() / "out" / "apps.html"), foundation::readFile(demoSource() / "apps.html"));
   for (const auto& book : source->books) {
     SCOPED_TRACE(book.title);
     const fs::path unpacked = folder.path() / "books" / book.title;

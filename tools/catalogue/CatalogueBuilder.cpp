@@ -31,6 +31,7 @@ class Builder {
 
   bool run(std::string& error) {
     if (!makeFolders(error) || !writeBooks(error) || !writeDocuments(error)) return false;
+    if (!source_.appsPage.empty() && !write(staging_.root / "apps.html", source_.appsPage, error)) return false;
     return write(staging_.root / "index.json", index_.toJson(), error);
   }
 

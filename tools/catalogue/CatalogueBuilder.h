@@ -20,6 +20,7 @@ struct CatalogueBuildOptions {
 //   out/tovrelle/xml/hotkeywords.xml    hot keywords (a property list)
 //   out/tovrelle/books/<id>.zip         one password-protected archive per book
 //   out/tovrelle/covers/<id>.jpg        the covers the lists show
+//   out/apps.html                       the other-applications page, when the source has one
 // The catalogue is made beside `out` and moved into place whole, so a failed
 // build leaves the previous one. An `out` that holds anything other than a
 // catalogue is refused rather than replaced.

@@ -214,6 +214,18 @@ bool readHotKeywords(const fs::path& folder, CatalogueSource& source, std::strin
   return doc && readTextList(*doc, source.hotKeywords, error, file.string());
 }
 
+bool readAppsPage(const fs::path& folder, CatalogueSource& source, std::string& error) {
+  const fs::path file = folder / "apps.html";
+  if (!foundation::fileExists(file)) return true;
+  auto text = foundation::readFile(file);
+  if (!text || !foundation::text::isValidUtf8(*text)) {
+    error = file.string() + ": cannot be read as UTF-8 text";
+    return false;
+  }
+  source.appsPage = std::move(*text);
+  return true;
+}
+
 // Books that carry no id of their own get the smallest free number.
 void assignIds(std::vector<SourceBook>& books) {
   std::set<std::string> taken;
@@ -272,6 +284,7 @@ std::optional<CatalogueSource> readCatalogueSource(const fs::path& folder, std::
     source.books.push_back(std::move(*book));
   }
   if (!checkBooks(source, error)) return std::nullopt;
+  if (!readAppsPage(folder, source, error)) return std::nullopt;
   assignIds(source.books);
   // Newest first; books without a date keep their folder order after the dated ones.
   std::stable_sort(source.books.begin(), source.books.end(), [](const SourceBook& a, const SourceBook& b) {

@@ -12,6 +12,7 @@
 //                              optional "id", "status", "added" (date text)}
 //   books/<folder>/spine.plist, spineTitle.plist (plain XML property lists of
 //   strings) and the chapter files that spine.plist names.
+//   apps.html         (optional) the page of our other applications
 
 struct SourceTopic {
   std::string id;
@@ -40,6 +41,8 @@ struct CatalogueSource {
   std::vector<std::string> hotKeywords;
   // In the order of the newest list.
   std::vector<SourceBook> books;
+  // The other-applications page, UTF-8 HTML; empty when the source has none.
+  std::string appsPage;
 };
 
 // Reads and checks a whole source folder: every title must be usable as a

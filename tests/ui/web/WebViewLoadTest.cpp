@@ -40,6 +40,8 @@ class PageServer {
       released_.wait(lock, [this] { return open_; });
       r.set_content("<p>late</p>", "text/html");
     });
+    // One request a connection: a kept-alive one would hold stop() for its time-out.
+    server_.set_keep_alive_max_count(1);
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running()) std::this_thread::yield();
