@@ -1,8 +1,6 @@
 #include "reader/BookViewController.h"
 
 #include <algorithm>
-#include <ctime>
-#include <filesystem>
 
 #include "components/TipOverlay.h"
 #include "platform/foundation/Config.h"
@@ -18,6 +16,7 @@
 #include "platform/ui/TextView.h"
 #include "reader/MyToolbar.h"
 #include "reader/ReadStyle.h"
+#include "reader/ReaderBook.h"
 #include "reader/ReaderGeometry.h"
 #include "reader/UserProfile.h"
 
@@ -65,42 +64,11 @@ void BookViewController::declareOutletsAndActions() {
 
 // --- The book ---
 
-int32_t BookViewController::chapterCount() const {
-  return ePubContent_ ? static_cast<int32_t>(ePubContent_->_spine.size()) : 0;
-}
+int32_t BookViewController::chapterCount() const { return chapterCountOf(ePubContent_.get()); }
 
-std::string BookViewController::chapterTitle(int32_t index) const {
-  if (!ePubContent_ || index < 0) return {};
-  if (static_cast<size_t>(index) < ePubContent_->_spineTitle.size()) return ePubContent_->_spineTitle[index];
-  if (static_cast<size_t>(index) < ePubContent_->_spine.size()) {
-    return std::filesystem::path(ePubContent_->_spine[index]).stem().string();
-  }
-  return {};
-}
+std::string BookViewController::chapterTitle(int32_t index) const { return chapterTitleOf(ePubContent_.get(), index); }
 
-// A spine entry is a path inside the book folder; one that would leave it
-// (absolute, or through "..") is read as a chapter that cannot be read.
-std::string BookViewController::chapterPath(int32_t index) const {
-  if (!ePubContent_ || index < 0 || static_cast<size_t>(index) >= ePubContent_->_spine.size()) return {};
-  const std::string& entry = ePubContent_->_spine[index];
-  const std::filesystem::path relative(entry);
-  if (entry.empty() || relative.is_absolute()) return {};
-  for (const auto& part : relative) {
-    if (part == "..") return {};
-  }
-  return foundation::format("%@/%@", ePubContent_->prePath, entry);
-}
-
-// A stored or bookmarked chapter may lie outside a book that was replaced by
-// a shorter one: such a chapter is brought into the book and opened at page 0.
-void BookViewController::bringPositionIntoBook() {
-  const int32_t count = chapterCount();
-  const int32_t clamped = std::clamp(currentSpineIndex_, 0, std::max(0, count - 1));
-  if (clamped != currentSpineIndex_) {
-    currentSpineIndex_ = clamped;
-    currIndex_ = 0;
-  }
-}
+std::string BookViewController::chapterPath(int32_t index) const { return chapterPathOf(ePubContent_.get(), index); }
 
 // --- Life cycle ---
 
@@ -190,7 +158,7 @@ void BookViewController::viewDidUnload() {
 
 void BookViewController::reloadView() {
   currentTextSize_ = UserProfile::userCurrentTextSize();
-  bringPositionIntoBook();
+  bringPositionIntoBook(currentSpineIndex_, currIndex_, chapterCount());
   detailItem_ = std::make_unique<JJChapter>(chapterPath(currentSpineIndex_));
   detailItem_->setLastReadPage(static_cast<uint32_t>(currIndex_));
 
@@ -274,11 +242,5 @@ void BookViewController::rememberCurrentLocation() {
 }
 
 void BookViewController::showTime() {
-  if (!timeLabel_) return;
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[8];
-  std::strftime(text, sizeof text, "%H:%M", &local);
-  timeLabel_->setText(text);
+  if (timeLabel_) timeLabel_->setText(readerClockText());
 }

@@ -112,8 +112,7 @@ class BookViewController : public ui::ViewController,
   const std::shared_ptr<TipOverlay>& HUD() const { return HUD_; }
   const std::shared_ptr<AllAppsViewController>& allAppsViewController() const { return allAppsViewController_; }
 
-  // The chapter title shown for `index`: its entry of the title list, or the
-  // chapter file's name when the list is short.
+  // The chapter title shown for `index` (chapterTitleOf).
   std::string chapterTitle(int32_t index) const;
   int32_t chapterCount() const;
 
@@ -129,7 +128,6 @@ class BookViewController : public ui::ViewController,
   void placeInSlot(JJTextView& view, int slot);
   void addPageTurnTransition(bool forward);
   std::string chapterPath(int32_t index) const;
-  void bringPositionIntoBook();
 
   std::shared_ptr<EpubContent> ePubContent_;
   std::unique_ptr<JJChapter> detailItem_;

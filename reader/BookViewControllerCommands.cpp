@@ -2,11 +2,11 @@
 // banner's arrival.
 #include "components/AdStripView.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Fill.h"
 #include "platform/ui/ViewAnimation.h"
 #include "reader/AllAppsViewController.h"
 #include "reader/BookMark.h"
+#include "reader/ReaderBook.h"
 #include "reader/BookViewController.h"
 #include "reader/MyToolbar.h"
 #include "reader/ReadStyle.h"
@@ -44,24 +44,10 @@ void BookViewController::changeReadingMode() {
 
 void BookViewController::addToBookMarkClicked() {
   if (!ePubContent_ || !detailItem_) return;
-  auto& store = foundation::UserDefaults::standard();
-  const std::string key = "bookmarks_" + ePubContent_->bookName;
-  foundation::Array marks = store.getArray(key).value_or(foundation::Array{});
-  const std::string record = BookmarkRecord{chapterTitle(currentSpineIndex_), currIndex_,
-                                            static_cast<int32_t>(detailItem_->estimatedPages()), currentSpineIndex_,
-                                            currentTextSize_}
-                                 .text();
-  const bool present = std::any_of(marks.begin(), marks.end(), [&](const foundation::Value& v) {
-    return v.asString() && *v.asString() == record;
-  });
-  if (present) {
-    showTips("书签已存在.");
-  } else {
-    marks.push_back(foundation::Value(record));
-    showTips("已加入书签.");
-  }
-  store.set(key, std::move(marks));
-  store.synchronize();
+  const BookmarkRecord record{chapterTitle(currentSpineIndex_), currIndex_,
+                              static_cast<int32_t>(detailItem_->estimatedPages()), currentSpineIndex_,
+                              currentTextSize_};
+  showTips(bookmarkTip(addBookmark(ePubContent_->bookName, record)));
 }
 
 // The settings panel and the chapter list are screens of their own that this

@@ -12,6 +12,7 @@
 #include "platform/ui/ViewAnimation.h"
 #include "reader/BookViewController.h"
 #include "reader/MyToolbar.h"
+#include "reader/ReaderBook.h"
 
 void BookViewController::setControlsHidden(bool hidden) {
   if (tipImageView_ && tipImageView_->alpha() != 0) return;
@@ -32,14 +33,7 @@ void BookViewController::setControlsHidden(bool hidden) {
 
 void BookViewController::toggleAll() { setControlsHidden(!ui::Application::shared().isStatusBarHidden()); }
 
-void BookViewController::showTips(const std::string& text) {
-  HUD_ = TipOverlay::over(view());
-  HUD_->setCustomView(std::make_shared<ui::ImageView>());
-  HUD_->setMode(TipOverlay::Mode::customView);
-  HUD_->setLabelText(text);
-  HUD_->show(true);
-  HUD_->hideAfterDelay(1.0);
-}
+void BookViewController::showTips(const std::string& text) { HUD_ = showReaderTip(view(), text); }
 
 void BookViewController::goback() {
   auto* nav = navigationController();

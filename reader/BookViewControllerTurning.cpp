@@ -1,7 +1,6 @@
 // Page turning: swipes of the paging scroll view, the tap zones, the page
 // slider and the moves across chapter ends.
 #include <algorithm>
-#include <cstdlib>
 
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Format.h"
@@ -13,26 +12,15 @@
 #include "platform/ui/TextView.h"
 #include "reader/BookViewController.h"
 #include "reader/MyToolbar.h"
+#include "reader/ReaderBook.h"
 #include "reader/ReaderGeometry.h"
 
 using graphics::Rect;
 
 namespace {
 
-struct TapZones {
-  int bottom;  // taps below this y are ignored (as are those above 64)
-  int left;    // x below this turns back
-  int right;   // x above this turns forward
-};
-
-TapZones tapZones() {
-  if (foundation::Device::isTablet()) return {964, 150, 618};
-  if (foundation::Device::isPhone568()) return {500, 100, 220};
-  return {420, 100, 220};
-}
-
-// The digits before the decimal point of a "%f" coordinate.
-int integerPart(const std::string& text) { return static_cast<int>(std::strtol(text.c_str(), nullptr, 10)); }
+// Taps lower than this on 480-point phones fall on the controls.
+constexpr int kBottomOn480Phones = 420;
 
 }  // namespace
 
@@ -100,13 +88,12 @@ void BookViewController::userDidTapView(const std::vector<std::string>& tapPoint
     foundation::UserDefaults::standard().set("hasShownTipsImage", "1");
     foundation::UserDefaults::standard().synchronize();
   }
-  const int x = integerPart(tapPoint[0]);
-  const int y = integerPart(tapPoint[1]);
-  const TapZones zones = tapZones();
-  if (y < 64 || y > zones.bottom) return;
-  if (x < zones.left) gotoPrevPage();
-  else if (x > zones.right) gotoNextPage();
-  else setControlsHidden(!toolBar_ || toolBar_->alpha() != 0);
+  switch (tapZoneOf(tapPoint, readerTapZones(kBottomOn480Phones))) {
+    case TapZone::ignored: break;
+    case TapZone::back: gotoPrevPage(); break;
+    case TapZone::forward: gotoNextPage(); break;
+    case TapZone::controls: setControlsHidden(!toolBar_ || toolBar_->alpha() != 0); break;
+  }
 }
 
 void BookViewController::addPageTurnTransition(bool forward) {

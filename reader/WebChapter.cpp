@@ -1,0 +1,108 @@
+#include "reader/WebChapter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "platform/foundation/Device.h"
+
+namespace {
+
+constexpr std::string_view kIndent = "\xE3\x80\x80\xE3\x80\x80";  // "　　"
+
+void replaceAll(std::string& text, std::string_view from, std::string_view to) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  std::size_t start = 0;
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, start)) {
+    out.append(text, start, at - start);
+    out.append(to);
+    start = at + from.size();
+  }
+  out.append(text, start, std::string::npos);
+  text = std::move(out);
+}
+
+std::string escaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+int32_t webBodyHeight() {
+  if (foundation::Device::isTablet()) return 900;
+  return foundation::Device::isPhone568() ? 480 : 390;
+}
+
+std::string chapterDocument(std::string_view chapterText, int32_t textSize, double columnWidth, int32_t bodyHeight) {
+  char head[512];
+  std::snprintf(head, sizeof head,
+                "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\"><style>body{"
+                "margin:0px;padding:0px;font-family:FZLanTingHeiS-R-GB;font-size: %dpx;-webkit-column-gap: 0px;"
+                "-webkit-column-width:%fpx;height:%dpx;}p {line-height:%dpx;color:#333333;font-weight:bold;}"
+                "</style></head><body>",
+                textSize, columnWidth, bodyHeight, textSize + 10);
+  std::string document = head;
+  document += escaped(chapterText);
+  document += "</body></html>";
+  // Over the whole document, as the template is filled first; the template
+  // itself holds neither an indent nor a line feed.
+  replaceAll(document, kIndent, "<p>\xE3\x80\x80\xE3\x80\x80");
+  replaceAll(document, "\n", "</p>");
+  return document;
+}
+
+int64_t integerValue(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  int64_t value = 0;
+  constexpr int64_t kLargest = std::numeric_limits<int64_t>::max();
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    const int digit = text[i] - '0';
+    if (value > (kLargest - digit) / 10) return negative ? -kLargest : kLargest;  // too long: as far as it goes
+    value = value * 10 + digit;
+  }
+  return negative ? -value : value;
+}
+
+int32_t pageCount(int64_t scrollWidth, double viewWidth) {
+  if (!(viewWidth > 0) || scrollWidth <= 0) return 1;
+  const double pages = std::ceil(static_cast<double>(scrollWidth) / viewWidth);
+  return static_cast<int32_t>(std::clamp(pages, 1.0, static_cast<double>(std::numeric_limits<int32_t>::max())));
+}
+
+int32_t pageAtOffset(double offset, double viewWidth, int32_t pages) {
+  if (pages <= 1 || !(viewWidth > 0) || !std::isfinite(offset)) return 0;
+  const double nearest = std::round(offset / viewWidth);
+  return static_cast<int32_t>(std::clamp(nearest, 0.0, static_cast<double>(pages - 1)));
+}
+
+int32_t pageInChapter(int32_t page, int32_t pages) {
+  if (pages <= 0) return 0;
+  return page < 0 || page >= pages ? pages - 1 : page;
+}
+
+int32_t readingRatio(int32_t page, int32_t pages) {
+  if (pages <= 0 || page <= 0) return 0;
+  if (page >= pages - 1) return 1000;
+  return static_cast<int32_t>((static_cast<int64_t>(page) * 1000 + 500) / pages);
+}
+
+int32_t pageAtRatio(int32_t ratio, int32_t pages) {
+  if (pages <= 0) return 0;
+  const int64_t page = static_cast<int64_t>(pages) * std::clamp(ratio, 0, 1000) / 1000;
+  return static_cast<int32_t>(std::min<int64_t>(page, pages - 1));
+}
