@@ -6,7 +6,7 @@
 namespace catalogue {
 
 void didCompleteBookList() {
-  foundation::BackgroundExecutor::shared().submit([] { cacheAllKeywords(); });
+  foundation::BackgroundExecutor::shared().submitWaiting([] { cacheAllKeywords(); });
   UsageAnalytics::beginReporting(foundation::Config::string("analyticsKey", ""));
   UsageAnalytics::refreshOnlineParameters();
 }

@@ -121,6 +121,8 @@ class TitlesInHand {
   std::map<std::string, int> counts_;
 };
 
+// `deletedBooks` is changed on the main thread only, where the shelf changes
+// it too: two read-change-store steps on two threads could lose one change.
 void forgetDeletedTitle(const std::string& title) {
   auto& store = foundation::UserDefaults::standard();
   foundation::Array deleted = store.getArray("deletedBooks").value_or(foundation::Array{});
@@ -170,7 +172,7 @@ void BookUnpacker::unzipBooksInCachesWith(const UnpackLimits& limits, const std:
       const TitleInHand inHand(title);
       unpackArchive(archive, title, limits);
     }
-    forgetDeletedTitle(title);
+    foundation::RunLoop::main().post([title] { forgetDeletedTitle(title); });
     if (afterEachArchive) afterEachArchive();
   }
 }

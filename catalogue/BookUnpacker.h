@@ -26,7 +26,8 @@ class BookUnpacker {
   // nothing to unpack); capture the screen that asked weakly.
   void unzipBooksInCaches(std::function<void()> refresh = {}, std::function<void()> finished = {});
 
-  // One run on the calling thread; `afterEachArchive` is called on it.
+  // One run on the calling thread; `afterEachArchive` is called on it. The
+  // change of `deletedBooks` for each archive is posted to the main run loop.
   void unzipBooksInCachesNow(const std::function<void()>& afterEachArchive = {});
 
   UnpackLimits limits;
@@ -39,7 +40,8 @@ class BookUnpacker {
   static void unzipBooksInCachesWith(const UnpackLimits& limits, const std::function<void()>& afterEachArchive);
   static void unpackArchive(const std::filesystem::path& archive, const std::string& title, const UnpackLimits& limits);
 
-  foundation::SerialQueue queue_;
+  // A thread of its own: fetches that wait on a silent server never hold it up.
+  foundation::SerialQueue queue_{foundation::SerialQueue::kOwnThread};
 };
 
 // Marks a title as in the hands of an unpacking run for as long as it lives:

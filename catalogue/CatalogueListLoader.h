@@ -106,7 +106,8 @@ class CatalogueListLoader : public std::enable_shared_from_this<CatalogueListLoa
 
   void downloadAndParseXML(std::uint64_t generation) {
     std::weak_ptr<CatalogueListLoader> weak = this->weak_from_this();
-    foundation::BackgroundExecutor::shared().submit([weak, generation, address = address] {
+    // The fetch waits on the server: a thread of its own, never a worker of the pool.
+    foundation::BackgroundExecutor::shared().submitWaiting([weak, generation, address = address] {
       auto list = catalogue::fetchCatalogueList<Record>(address ? address() : std::string());
       if (!list) return;
       if constexpr (std::is_same_v<Record, CityBook>) catalogue::didCompleteBookList();

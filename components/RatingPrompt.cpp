@@ -97,7 +97,7 @@ void RatingPrompt::noteUse(bool canPrompt) {
   // must not ask twice.
   // Reachability is asked off the main thread; the question comes back to it.
   auto reachable = isReachable;
-  foundation::BackgroundExecutor::shared().submit([this, reachable] {
+  foundation::BackgroundExecutor::shared().submitWaiting([this, reachable] {
     if (reachable && reachable()) foundation::RunLoop::main().post([this] { ask(); });
   });
 }

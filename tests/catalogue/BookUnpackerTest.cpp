@@ -2,12 +2,16 @@
 #include <sys/xattr.h>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
+#include <future>
 #include <thread>
 
 #include "catalogue/BackupExclusion.h"
 #include "catalogue/BookFiles.h"
 #include "catalogue/BookUnpacker.h"
+#include "catalogue/CatalogueAddress.h"
+#include "catalogue/CatalogueListLoader.h"
 #include "catalogue/ZipWriter.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
@@ -16,6 +20,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/catalogue/BookArchives.h"
+#include "tests/catalogue/CatalogueTestServer.h"
 #include "tests/support/Processes.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -67,6 +72,7 @@ TEST_F(BookUnpacking, UnpacksEveryArchiveIntoItsBookFolderAndRemovesIt) {
   unpacker.unzipBooksInCachesNow([&] { ++handled; });
 
   EXPECT_EQ(handled, 2);
+  world.settle();
   EXPECT_EQ(bookTree("红楼梦"), folderTree(bookFiles("红楼梦")));
   EXPECT_EQ(bookTree("ABC"), folderTree(bookFiles("ABC", 2)));
   auto spine = foundation::readPropertyListFile(catalogue::bookFolder("红楼梦") / "spine.plist");
@@ -199,6 +205,82 @@ TEST_F(BookUnpacking, QueuedRunsRefreshTheAskingScreenOnTheMainThread) {
   EXPECT_EQ(events, (std::vector<std::string>{"first finished, refreshes 2", "second finished on main"}));
   EXPECT_TRUE(fs::exists(catalogue::bookFolder("one") / "spine.plist"));
   EXPECT_TRUE(fs::exists(catalogue::bookFolder("two") / "spine.plist"));
+}
+
+TEST_F(BookUnpacking, DeletedBooksChangesOnTheMainThreadOnlySoNoChangeOfTheShelfIsLost) {
+  ASSERT_TRUE(writeArchive(caches() / "红楼梦.zip", bookFiles("红楼梦")));
+  setDeletedBooks({"红楼梦"});
+  std::optional<foundation::Array> seenByRefresh;
+  unpacker.unzipBooksInCaches([&] { seenByRefresh = UserDefaults::standard().getArray("deletedBooks"); });
+  foundation::BackgroundExecutor::shared().waitIdle();  // the run is over; what it posted has not run
+  EXPECT_EQ(UserDefaults::standard().getArray("deletedBooks"), foundation::Array{"红楼梦"});
+
+  // The shelf hides a book meanwhile, on the main thread.
+  auto hidden = UserDefaults::standard().getArray("deletedBooks").value_or(foundation::Array{});
+  hidden.push_back("西游记");
+  setDeletedBooks(std::move(hidden));
+  world.settle();
+
+  EXPECT_EQ(UserDefaults::standard().getArray("deletedBooks"), foundation::Array{"西游记"});
+  EXPECT_EQ(seenByRefresh, foundation::Array{"西游记"});  // the screen refreshes after the change
+}
+
+TEST_F(BookUnpacking, CatalogueLoadsStalledByASilentServerHoldUpNeitherUnpackingNorOtherWork) {
+  cataloguetest::CatalogueTestServer server;
+  server.becomeDefaultCatalogue();
+  const std::string newest = "/tovrelle/xml/zuixin.xml";
+  server.holdBack(newest);
+  std::vector<std::shared_ptr<BookListLoader>> loaders;  // more than the pool has workers
+  for (int i = 0; i < 6; ++i) {
+    loaders.push_back(BookListLoader::create());
+    loaders.back()->address = [] { return catalogue::newestBooksAddress(); };
+    loaders.back()->load();
+  }
+  // Real time, for threads of their own; settling would wait for the stalled
+  // loads, which end only at their fetch time-out: what finishes well before
+  // it finished while they stalled.
+  static_assert(catalogue::kFetchTimeoutSeconds > 10);
+  auto runMainLoopUntil = [](const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      if (!foundation::RunLoop::main().runPending()) std::this_thread::yield();
+    }
+  };
+  runMainLoopUntil([&] { return server.targets().size() == loaders.size(); });
+  ASSERT_EQ(server.targets().size(), loaders.size());
+
+  ASSERT_TRUE(writeArchive(caches() / "书.zip", bookFiles("书")));
+  bool unpacked = false;
+  unpacker.unzipBooksInCaches({}, [&] { unpacked = true; });
+  std::atomic<bool> otherWorkDone = false;
+  foundation::BackgroundExecutor::shared().submit([&] { otherWorkDone = true; });
+  runMainLoopUntil([&] { return unpacked && otherWorkDone; });
+
+  EXPECT_TRUE(unpacked);
+  EXPECT_TRUE(otherWorkDone);
+  EXPECT_EQ(bookTree("书"), folderTree(bookFiles("书")));
+  EXPECT_TRUE(server.targets().size() == loaders.size() && !loaders.front()->xmlLoaded());
+  server.release(newest);
+  world.settle();
+}
+
+TEST_F(BookUnpacking, UnpackingRunsOnAThreadOfItsOwnWhileEveryWorkerIsBusy) {
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  for (int i = 0; i < 16; ++i) foundation::BackgroundExecutor::shared().submit([released] { released.wait(); });
+
+  ASSERT_TRUE(writeArchive(caches() / "书.zip", bookFiles("书")));
+  unpacker.unzipBooksInCaches();
+  // The book appears while every worker still waits (real time: the run is on a thread of its own).
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!fs::exists(catalogue::bookFolder("书")) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::yield();
+  const bool unpackedWhileBusy = fs::exists(catalogue::bookFolder("书"));
+  release.set_value();
+  world.settle();
+
+  EXPECT_TRUE(unpackedWhileBusy);
+  EXPECT_EQ(bookTree("书"), folderTree(bookFiles("书")));
 }
 
 TEST_F(BookUnpacking, AnArchiveTakenByARunWhoseProcessIsGoneIsUnpackedByTheNext) {
