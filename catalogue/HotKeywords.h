@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -9,6 +10,13 @@
 // "hotkeywords.xml" (a property list whose root is an array of strings).
 namespace catalogue {
 
+// A keyword list is a few dozen short search texts; one far beyond these
+// bounds is refused whole (the kept copy stays), so a hostile answer can
+// neither fill memory while it is read nor swamp the search screen.
+inline constexpr std::size_t kLargestKeywordDocument = 1u << 20;
+inline constexpr std::size_t kMostHotKeywords = 1000;
+inline constexpr std::size_t kLongestHotKeyword = 256;  // bytes of UTF-8
+
 // "<home>/Library/Caches/hotkeywords.plist"
 std::filesystem::path hotKeywordsPath();
 
@@ -18,7 +26,8 @@ std::filesystem::path hotKeywordsPath();
 // True when the copy was replaced.
 bool cacheAllKeywords();
 
-// The keywords of a property list whose root is an array of strings.
+// The keywords of a property list whose root is an array of strings, within
+// the bounds above.
 std::optional<std::vector<std::string>> parseKeywordList(std::string_view bytes);
 // The kept keywords, or nothing when there is no readable copy.
 std::optional<std::vector<std::string>> loadHotKeywords();

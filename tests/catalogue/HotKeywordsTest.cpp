@@ -40,6 +40,19 @@ TEST_F(HotKeywordsTest, AListOfStringsIsKeptByteForByte) {
   EXPECT_EQ(catalogue::loadHotKeywords(), (std::vector<std::string>{"斗破苍穹", "a b", "&"}));
 }
 
+TEST_F(HotKeywordsTest, AListAtItsBoundsIsKept) {
+  const std::vector<std::string> keywords(catalogue::kMostHotKeywords, std::string(catalogue::kLongestHotKeyword, 'a'));
+  ASSERT_LE(keywordDocument(keywords).size(), catalogue::kLargestKeywordDocument);
+  server.serve(kKeywordsPath, keywordDocument(keywords));
+  EXPECT_TRUE(catalogue::cacheAllKeywords());
+  EXPECT_EQ(catalogue::loadHotKeywords(), keywords);
+
+  // A kept copy grown past the bound (written by something else) is not read.
+  ASSERT_TRUE(foundation::writeFileAtomically(catalogue::hotKeywordsPath(),
+                                              keywordDocument({"新"}) + std::string(catalogue::kLargestKeywordDocument, ' ')));
+  EXPECT_FALSE(catalogue::loadHotKeywords());
+}
+
 TEST_F(HotKeywordsTest, AnswersThatAreNotAListOfStringsKeepTheEarlierKeywords) {
   const std::string earlier = keywordDocument({"旧"});
   server.serve(kKeywordsPath, earlier);
@@ -58,6 +71,10 @@ TEST_F(HotKeywordsTest, AnswersThatAreNotAListOfStringsKeepTheEarlierKeywords) {
       {"an array with a number", 200, foundation::propertyListToXml(foundation::Value(foundation::Array{"a", 3}))},
       {"a keyword holding a NUL", 200, testsupport::bplist::listWithNulString()},
       {"a key holding a NUL", 200, testsupport::bplist::dictionaryWithNulKey()},
+      {"too many keywords", 200, keywordDocument(std::vector<std::string>(catalogue::kMostHotKeywords + 1, "新"))},
+      {"a keyword too long", 200, keywordDocument({std::string(catalogue::kLongestHotKeyword + 1, 'a')})},
+      {"a list padded past the size bound", 200,
+       keywordDocument({"新"}) + std::string(catalogue::kLargestKeywordDocument, ' ')},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
