@@ -12,11 +12,36 @@
 #include "platform/host/WindowHost.h"
 #include "platform/ui/Application.h"
 #include "reader/UserProfile.h"
+#include "shelf/ReaderChoice.h"
 
 namespace {
 
 // Where the demo's screenshots go when it runs for want of a desktop.
 constexpr const char* kDemoScreenshots = "novelshelf-demo-screenshots";
+
+constexpr const char* kReaderOption = "--reader";
+
+std::string usage(const std::string& program) {
+  return host::hostUsage(program) + "       (either form) --reader paged|web: the reader books open in; paged by default\n";
+}
+
+// Takes "--reader NAME" out of the arguments and chooses that reader; false
+// (with `error` set) for a name that is no reader or a missing name.
+bool takeReaderOption(std::vector<std::string>& arguments, std::string& error) {
+  for (auto it = arguments.begin(); it != arguments.end(); ++it) {
+    if (*it != kReaderOption) continue;
+    const auto name = std::next(it);
+    const auto kind = name == arguments.end() ? std::nullopt : shelf::readerKindNamed(*name);
+    if (!kind) {
+      error = "--reader takes paged or web";
+      return false;
+    }
+    shelf::setReaderKind(*kind);
+    arguments.erase(it, std::next(name));
+    return true;
+  }
+  return true;
+}
 
 int runHeadless(const host::HostOptions& options) {
   host::HeadlessHost headless;
@@ -29,16 +54,22 @@ int runHeadless(const host::HostOptions& options) {
 
 }  // namespace
 
-int runNovelshelf(const std::string& program, const std::vector<std::string>& arguments) {
-  for (const auto& argument : arguments) {
+int runNovelshelf(const std::string& program, const std::vector<std::string>& givenArguments) {
+  for (const auto& argument : givenArguments) {
     if (argument == "--help" || argument == "-h") {
-      std::cout << host::hostUsage(program);
+      std::cout << usage(program);
       return 0;
     }
   }
+  std::vector<std::string> arguments = givenArguments;
+  std::string readerError;
+  if (!takeReaderOption(arguments, readerError)) {
+    std::cerr << program << ": " << readerError << "\n" << usage(program);
+    return 2;
+  }
   auto parsed = host::parseHostOptions(arguments);
   if (auto* error = std::get_if<host::OptionsError>(&parsed)) {
-    std::cerr << program << ": " << error->message << "\n" << host::hostUsage(program);
+    std::cerr << program << ": " << error->message << "\n" << usage(program);
     return 2;
   }
   auto options = std::get<host::HostOptions>(parsed);

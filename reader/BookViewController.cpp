@@ -91,11 +91,7 @@ void BookViewController::viewDidLoad() {
     scrollView_->scrollRectToVisible(Rect(W, 0, W, H), false);
   }
 
-  if (shouldNotGoToShelf_ && toolBar_) {
-    auto items = toolBar_->items();
-    std::erase_if(items, [&](const auto& item) { return item->customView() && item->customView() == gotoShelfButton_; });
-    toolBar_->setItems(std::move(items));
-  }
+  if (shouldNotGoToShelf_ && toolBar_) removeToolbarButton(*toolBar_, gotoShelfButton_.get());
 
   auto banner = std::make_shared<AdStripView>(foundation::Config::string("adStripKey", ""), 1,
                                               std::static_pointer_cast<AdStripDelegate>(self()));

@@ -12,7 +12,9 @@
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Toolbar.h"
 
 int32_t chapterCountOf(const EpubContent* book) { return book ? static_cast<int32_t>(book->_spine.size()) : 0; }
 
@@ -75,6 +77,13 @@ std::shared_ptr<TipOverlay> showReaderTip(const std::shared_ptr<ui::View>& view,
 
 std::string readerClockText() {
   return foundation::formatDate(foundation::Date{static_cast<double>(std::time(nullptr))}, "HH:mm");
+}
+
+void removeToolbarButton(ui::Toolbar& toolbar, const ui::View* button) {
+  if (!button) return;
+  auto items = toolbar.items();
+  std::erase_if(items, [&](const auto& item) { return item->customView().get() == button; });
+  toolbar.setItems(std::move(items));
 }
 
 TapZones readerTapZones(int bottomOn480Phones) {

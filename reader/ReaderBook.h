@@ -8,8 +8,9 @@
 #include "reader/EpubContent.h"
 
 namespace ui {
+class Toolbar;
 class View;
-}
+}  // namespace ui
 class TipOverlay;
 
 // What both readers do alike with the book they show, its bookmarks, their
@@ -40,6 +41,9 @@ const char* bookmarkTip(bool added);
 std::shared_ptr<TipOverlay> showReaderTip(const std::shared_ptr<ui::View>& view, const std::string& text);
 // The clock: the time now as "HH:mm" in the device's time zone.
 std::string readerClockText();
+
+// Takes the item whose custom view is `button` out of the toolbar.
+void removeToolbarButton(ui::Toolbar& toolbar, const ui::View* button);
 
 // The page's tap zones: taps above y 64 or below `bottom` do nothing; x
 // below `left` turns back, above `right` forward, between toggles the controls.

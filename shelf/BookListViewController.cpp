@@ -16,10 +16,10 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
-#include "reader/BookViewController.h"
 #include "reader/ReaderInterfaceClasses.h"
 #include "reader/UserProfile.h"
 #include "shelf/BookOpener.h"
+#include "shelf/ReaderChoice.h"
 #include "shelf/Cell.h"
 
 namespace {
@@ -228,10 +228,7 @@ void BookListViewController::gotoReadViewWithBook(const std::shared_ptr<Book>& b
 void BookListViewController::pushReader(const std::shared_ptr<EpubContent>& content, const std::string& interfaceName) {
   auto* navigation = navigationController();
   if (!navigation || !content) return;
-  auto reader = std::make_shared<BookViewController>(interfaceName);
-  reader->setEPubContent(content);
-  reader->setHidesBottomBarWhenPushed(true);
-  navigation->pushViewController(reader, true);
+  navigation->pushViewController(shelf::makeReader(content, interfaceName), true);
 }
 
 // --- Tips and tabs ---

@@ -7,6 +7,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/UserDefaults.h"
 #include "shelf/ChapterLists.h"
+#include "shelf/ReaderChoice.h"
 #include "shelf/ShelfContents.h"
 #include "shelf/ShelfKeys.h"
 
@@ -49,7 +50,9 @@ OpenResult open(const Book& book) {
 std::string readerInterfaceName() {
   // Exact equality, unlike the 568-point test elsewhere: only this screen
   // height has the second layout.
-  return foundation::Device::current().screenHeight == 568.0 ? "BookViewController2" : "BookViewController";
+  const bool tall = foundation::Device::current().screenHeight == 568.0;
+  if (readerKind() == ReaderKind::web) return tall ? "BookViewControllerweb2" : "BookViewControllerweb";
+  return tall ? "BookViewController2" : "BookViewController";
 }
 
 OpenResult openBookForReading(const Book& book) {

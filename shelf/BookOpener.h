@@ -41,7 +41,8 @@ struct OpenResult {
 };
 
 // The reader's interface file for the main screen: "BookViewController2" when
-// it is exactly 568 points high, else "BookViewController" (tablets included).
+// it is exactly 568 points high, else "BookViewController" (tablets included);
+// for the web-view reader "BookViewControllerweb2" and "BookViewControllerweb".
 std::string readerInterfaceName();
 
 // Reads the entry's chapter lists anew and fills the hand-over record. Every

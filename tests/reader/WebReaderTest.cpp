@@ -1,0 +1,414 @@
+#include <gtest/gtest.h>
+
+#include "components/TipOverlay.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/foundation/Config.h"
+#include "platform/ui/BarButtonItem.h"
+#include "reader/BookMark.h"
+#include "reader/MyToolbar.h"
+#include "reader/ReadStyle.h"
+#include "reader/WebChapter.h"
+#include "tests/reader/WebReaderBench.h"
+
+using foundation::UserDefaults;
+using testsupport::WebReaderBench;
+
+namespace {
+
+class WebReaderTest : public ::testing::Test {
+ protected:
+  testsupport::TestWorld world;
+  testsupport::ScopedDevice device{"phone"};
+};
+
+std::string pageLine(int page, int pages, int chapter) {
+  return foundation::format("页码 %d/%d - 章节 %d/5", page, pages, chapter);
+}
+
+// Where the stored position of the built-in book points before it opens.
+void storePosition(int32_t chapter, int32_t page) {
+  auto& store = UserDefaults::standard();
+  store.set("currentSpine_青石渡", static_cast<int64_t>(chapter));
+  store.set("currentPage_青石渡", static_cast<int64_t>(page));
+}
+
+}  // namespace
+
+TEST_F(WebReaderTest, AChapterIsOneDocumentWhosePagesAreViewWidths) {
+  WebReaderBench bench(world);
+  auto& r = *bench.reader;
+  const int64_t width = integerValue(r.webView()->stringByEvaluatingJavaScriptFromString("document.documentElement.scrollWidth"));
+  ASSERT_GT(width, 320 * 3);
+  EXPECT_EQ(r.totalPages(), (width + 319) / 320);
+  EXPECT_EQ(r.currIndex(), 0);
+  EXPECT_EQ(bench.bottomLine(), pageLine(1, r.totalPages(), 1));
+  EXPECT_EQ(bench.topLine(), "");
+  EXPECT_EQ(r.webView()->frame(), graphics::Rect(0, 20, 320, 390));
+  EXPECT_NE(r.webView()->debugText().find("林晚到青石渡的那天"), std::string::npos);
+  EXPECT_EQ(UserDefaults::standard().getInteger("currentPage_青石渡"), 0);
+  EXPECT_EQ(bench.nav->navigationBar()->alpha(), 0);
+  EXPECT_FALSE(r.timeLabel()->text().empty());
+
+  bench.tapAt(300, 200);
+  EXPECT_EQ(r.currIndex(), 1);
+  EXPECT_EQ(bench.scrollOffset(), 320);
+  EXPECT_EQ(bench.topLine(), "第一章 雨巷");
+  EXPECT_EQ(bench.bottomLine(), pageLine(2, r.totalPages(), 1));
+  EXPECT_EQ(UserDefaults::standard().getInteger("currentPage_青石渡"), 1);
+  EXPECT_EQ(r.toolBar()->alpha(), 0);
+  EXPECT_EQ(r.adSuperView()->alpha(), 1);
+}
+
+TEST_F(WebReaderTest, TapZonesOnEveryDevice) {
+  const struct {
+    const char* device;
+    int bottom, left, middle;
+  } devices[] = {{"phone", 400, 100, 220}, {"phone568", 500, 100, 220}, {"tablet", 964, 150, 618}};
+  for (const auto& d : devices) {
+    SCOPED_TRACE(d.device);
+    testsupport::ScopedDevice device(d.device);
+    storePosition(0, 0);
+    WebReaderBench bench(world);
+    auto& r = *bench.reader;
+    auto page = [&] { return r.currIndex(); };
+    bench.tapAt(d.middle + 1, 63);
+    EXPECT_EQ(page(), 0);
+    bench.tapAt(d.middle + 1, d.bottom + 1);
+    EXPECT_EQ(page(), 0);
+    bench.tapAt(d.middle + 1, 64);
+    EXPECT_EQ(page(), 1);
+    bench.tapAt(d.middle + 1, d.bottom);
+    EXPECT_EQ(page(), 2);
+    bench.tapAt(d.left - 1, 200);
+    EXPECT_EQ(page(), 1);
+    const double shown = r.toolBar()->alpha();
+    bench.tapAt(d.left, 200);
+    EXPECT_NE(r.toolBar()->alpha(), shown);
+    bench.tapAt(d.middle, 200);
+    EXPECT_EQ(r.toolBar()->alpha(), shown);
+    EXPECT_EQ(page(), 1);
+  }
+}
+
+TEST_F(WebReaderTest, TurningCrossesChaptersAndStopsAtTheBooksEnds) {
+  storePosition(1, 0);
+  WebReaderBench bench(world);
+  auto& r = *bench.reader;
+  const int32_t second = r.totalPages();
+  // Back from the first page: the previous chapter at its last page.
+  bench.tapAt(20, 200);
+  EXPECT_EQ(r.currentSpineIndex(), 0);
+  EXPECT_EQ(r.currIndex(), r.totalPages() - 1);
+  EXPECT_EQ(bench.scrollOffset(), 320.0 * (r.totalPages() - 1));
+  EXPECT_EQ(bench.bottomLine(), pageLine(r.totalPages(), r.totalPages(), 1));
+  EXPECT_FALSE(r.next());
+  // Forward from the last page: the next chapter at its first page.
+  bench.tapAt(300, 200);
+  EXPECT_EQ(r.currentSpineIndex(), 1);
+  EXPECT_EQ(r.currIndex(), 0);
+  EXPECT_EQ(r.totalPages(), second);
+  EXPECT_EQ(bench.topLine(), "");
+  // Nothing before the first page of the book...
+  bench.tapAt(20, 200);
+  bench.tapAt(20, 200);
+  for (int i = 0; i < r.totalPages(); ++i) bench.tapAt(20, 200);
+  EXPECT_EQ(r.currentSpineIndex(), 0);
+  EXPECT_EQ(r.currIndex(), 0);
+  r.gotoPrevPage();
+  EXPECT_EQ(r.HUD()->labelText(), "前面没有啦 :)");
+  bench.settle();
+  EXPECT_EQ(r.currIndex(), 0);
+  EXPECT_TRUE(r.webView()->scrollView()->isScrollEnabled());
+}
+
+TEST_F(WebReaderTest, TheLastPageOfTheBookSaysSoAndStays) {
+  storePosition(4, -1);  // below 0: the last page, as the reader in use brings it in
+  WebReaderBench bench(world);
+  auto& r = *bench.reader;
+  EXPECT_EQ(r.currentSpineIndex(), 4);
+  EXPECT_EQ(r.currIndex(), r.totalPages() - 1);
+  r.gotoNextPage();
+  EXPECT_EQ(r.HUD()->labelText(), "下面没有啦 :)");
+  bench.settle();
+  EXPECT_EQ(r.currentSpineIndex(), 4);
+  EXPECT_EQ(r.currIndex(), r.totalPages() - 1);
+}
+
+TEST_F(WebReaderTest, SwipesPageByTheScrollViewAndCrossOnlyFromTheEdgePage) {
+  storePosition(0, 0);
+  WebReaderBench bench(world);
+  auto& r = *bench.reader;
+  const int32_t pages = r.totalPages();
+  bench.swipe(-150);
+  EXPECT_EQ(r.currIndex(), 1);
+  EXPECT_EQ(bench.scrollOffset(), 320);
+  EXPECT_EQ(bench.topLine(), "第一章 雨巷");
+  // Back to page 0 by hand: the title stays.
+  bench.swipe(150);
+  EXPECT_EQ(r.currIndex(), 0);
+  EXPECT_EQ(bench.topLine(), "第一章 雨巷");
+  // From the page before the last, a swipe only turns the page.
+  r.gotoPageInCurrentSpine(pages - 2);
+  bench.settle();
+  bench.swipe(-150);
+  EXPECT_EQ(r.currentSpineIndex(), 0);
+  EXPECT_EQ(r.currIndex(), pages - 1);
+  bench.swipe(-150);
+  EXPECT_EQ(r.currentSpineIndex(), 1);
+  EXPECT_EQ(r.currIndex(), 0);
+  EXPECT_TRUE(r.webView()->scrollView()->isScrollEnabled());
+  // A rightward swipe on the first page goes back to the previous chapter's last page.
+  bench.swipe(150);
+  EXPECT_EQ(r.currentSpineIndex(), 0);
+  EXPECT_EQ(r.currIndex(), pages - 1);
+}
+
+TEST_F(WebReaderTest, APositionOutsideTheBookOrItsChapterIsBroughtIn) {
+  const struct {
+    int32_t chapter, page;
+    int32_t expectedChapter;
+    bool lastPage;
+  } cases[] = {{99, 3, 4, false}, {-2, 5, 0, false}, {2, 10000, 2, true}, {1, -1, 1, true}, {3, 1, 3, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(foundation::format("%d/%d", c.chapter, c.page));
+    storePosition(c.chapter, c.page);
+    WebReaderBench bench(world);
+    auto& r = *bench.reader;
+    EXPECT_EQ(r.currentSpineIndex(), c.expectedChapter);
+    EXPECT_EQ(r.currIndex(), c.lastPage ? r.totalPages() - 1 : (c.chapter == 3 ? 1 : 0));
+    EXPECT_EQ(UserDefaults::standard().getInteger("currentPage_青石渡"), r.currIndex());
+    EXPECT_FALSE(UserProfile::shouldReload());
+  }
+}
+
+TEST_F(WebReaderTest, UnreadableChaptersShowADot) {
+  testsupport::TempFolder folder;
+  foundation::writeFileAtomically(folder.path() / "bad.txt", std::string("\xff\xfe\x00", 3));
+  foundation::writeFileAtomically(folder.path().parent_path() / "outside.txt", "　　不该读到的字\n");
+  auto book = std::make_shared<EpubContent>();
+  book->set_spine({"missing.txt", "bad.txt", "../outside.txt", "/etc/hostname"});
+  book->set_spineTitle({"一", "二", "三", "四"});
+  book->setBookName("坏书");
+  book->setPrePath(folder.path().string());
+  WebReaderBench bench(world, book);
+  auto& r = *bench.reader;
+  for (int chapter = 0; chapter < 4; ++chapter) {
+    SCOPED_TRACE(chapter);
+    EXPECT_EQ(r.currentSpineIndex(), chapter);
+    EXPECT_EQ(r.webView()->debugText(), ".");
+    EXPECT_EQ(r.totalPages(), 1);
+    r.gotoNextPage();
+    bench.settle();
+  }
+  std::filesystem::remove(folder.path().parent_path() / "outside.txt");
+}
+
+TEST_F(WebReaderTest, TextSizeKeepsThePlaceAndStopsAtItsLimits) {
+  storePosition(0, 4);
+  WebReaderBench bench(world);
+  auto& r = *bench.reader;
+  ASSERT_EQ(r.currIndex(), 4);
+  const int32_t before = r.totalPages();
+  r.increaseFontSize();
+  EXPECT_EQ(r.webView()->alpha(), 0);
+  bench.settle();
+  EXPECT_EQ(r.currentTextSize(), 19);
+  EXPECT_GT(r.totalPages(), before);
+  EXPECT_EQ(r.currIndex(), pageAtRatio(readingRatio(4, before), r.totalPages()));
+  EXPECT_EQ(r.webView()->alpha(), 1);
+  EXPECT_FALSE(r.hasChangedTextSize());
+  EXPECT_EQ(UserDefaults::standard().getInteger("currentTextSize_青石渡"), 19);
+
+  for (int i = 0; i < 20; ++i) {
+    r.increaseFontSize();
+    bench.settle();
+  }
+  EXPECT_EQ(r.currentTextSize(), 37);
+  const int32_t page = r.currIndex();
+  r.increaseFontSize();
+  bench.settle();
+  EXPECT_EQ(r.currentTextSize(), 37);
+  EXPECT_EQ(r.currIndex(), page);
+  for (int i = 0; i < 20; ++i) {
+    r.decreaseFontSize();
+    bench.settle();
+  }
+  EXPECT_EQ(r.currentTextSize(), 13);
+  r.decreaseFontSize();
+  bench.settle();
+  EXPECT_EQ(r.currentTextSize(), 13);
+
+  // The last page stays the last.
+  r.gotoPageInCurrentSpine(r.totalPages() - 1);
+  r.increaseFontSize();
+  bench.settle();
+  EXPECT_EQ(r.currIndex(), r.totalPages() - 1);
+}
+
+TEST_F(WebReaderTest, SizeAndBookmarkWaitForTheFirstLoad) {
+  WebReaderBench bench(world);
+  // A fresh screen whose chapter has not loaded yet.
+  auto fresh = std::make_shared<BookViewControllerweb>();
+  fresh->setEPubContent(testsupport::builtInBook());
+  bench.nav->pushViewController(fresh, false);
+  ASSERT_EQ(fresh->totalPages(), 0);
+  fresh->increaseFontSize();
+  fresh->addToBookMarkClicked();
+  EXPECT_EQ(fresh->currentTextSize(), 17);
+  EXPECT_FALSE(fresh->hasChangedTextSize());
+  EXPECT_FALSE(UserDefaults::standard().getArray("bookmarks_青石渡").has_value());
+  bench.settle();
+  EXPECT_GT(fresh->totalPages(), 1);
+  fresh->increaseFontSize();
+  EXPECT_EQ(fresh->currentTextSize(), 19);
+}
+
+TEST_F(WebReaderTest, ABookmarkHoldsThisReadersPagesAndIsAddedOnce) {
+  storePosition(2, 3);
+  WebReaderBench bench(world);
+  auto& r = *bench.reader;
+  r.addToBookMarkClicked();
+  EXPECT_EQ(r.HUD()->labelText(), "已加入书签.");
+  r.addToBookMarkClicked();
+  EXPECT_EQ(r.HUD()->labelText(), "书签已存在.");
+  const auto marks = UserDefaults::standard().getArray("bookmarks_青石渡");
+  ASSERT_TRUE(marks && marks->size() == 1u);
+  const auto record = BookmarkRecord::parse(*(*marks)[0].asString());
+  ASSERT_TRUE(record);
+  EXPECT_EQ(*record, (BookmarkRecord{"第三章 渡口", 3, r.totalPages(), 2, 17}));
+}
+
+TEST_F(WebReaderTest, NoDivisionByZeroInAViewOfNoWidth) {
+  WebReaderBench bench(world);
+  auto& r = *bench.reader;
+  r.webView()->setFrame({0, 20, 0, 390});
+  r.reloadView();
+  bench.settle();
+  EXPECT_EQ(r.totalPages(), 1);
+  EXPECT_EQ(r.currIndex(), 0);
+  r.scrollViewDidEndDecelerating(*r.webView()->scrollView());
+  EXPECT_EQ(r.currIndex(), 0);
+}
+
+TEST_F(WebReaderTest, TheFullPageAdFollowsOnlyAForwardMoveIntoTheFourthChapterOrLater) {
+  storePosition(1, 0);
+  WebReaderBench bench(world);
+  auto& r = *bench.reader;
+  bench.settle(FullPageAd::kReadyDelay);
+  ASSERT_TRUE(r.interstitial()->fullPageAdReady());
+  auto shown = [&] { return r.interstitial()->isShowing(); };
+  auto forward = [&] {
+    r.gotoPageInCurrentSpine(r.totalPages() - 1);
+    r.gotoNextPage();
+    bench.settle();
+  };
+  forward();  // index 1 to 2
+  EXPECT_EQ(r.currentSpineIndex(), 2);
+  EXPECT_FALSE(shown());
+  forward();  // 2 to 3
+  EXPECT_EQ(r.currentSpineIndex(), 3);
+  EXPECT_EQ(r.currIndex(), 0);
+  EXPECT_TRUE(shown());
+  r.interstitial()->stopFullPageAd();
+  bench.nav->dismissViewController(false);
+  bench.settle();
+  EXPECT_FALSE(shown());
+}
+
+TEST_F(WebReaderTest, NoFullPageAdOnARestoreOrABackwardMove) {
+  storePosition(4, 0);
+  WebReaderBench bench(world);
+  auto& r = *bench.reader;
+  bench.settle(FullPageAd::kReadyDelay);
+  ASSERT_TRUE(r.interstitial()->fullPageAdReady());
+  r.reloadView();  // as a restore would
+  UserProfile::setShouldReload(true);
+  bench.settle();
+  EXPECT_FALSE(r.interstitial()->isShowing());
+  r.gotoPrevPage();  // into index 3, backwards
+  bench.settle();
+  EXPECT_EQ(r.currentSpineIndex(), 3);
+  EXPECT_FALSE(r.interstitial()->isShowing());
+  // A forward move while something is presented over the reader: none.
+  r.openApps();
+  bench.settle();
+  r.gotoPageInCurrentSpine(r.totalPages() - 1);
+  r.gotoNextPage();
+  bench.settle();
+  EXPECT_EQ(r.currentSpineIndex(), 4);
+  EXPECT_FALSE(r.interstitial()->isShowing());
+  EXPECT_TRUE(r.interstitial()->fullPageAdReady());
+}
+
+TEST_F(WebReaderTest, TheBannerSitsOnTheAreasBottomAndFadesAtNight) {
+  WebReaderBench bench(world);
+  auto& r = *bench.reader;
+  auto banner = r.adView();
+  ASSERT_TRUE(banner);
+  bench.settle(AdStripView::kArrivalDelay);
+  EXPECT_EQ(banner->frame(), graphics::Rect(0, 0, 320, 50));
+  EXPECT_EQ(r.adSuperView()->alpha(), 1);
+  for (const auto& [height, y] : {std::pair{48.0, 2.0}, std::pair{50.0, 0.0}}) {
+    ui::View arrived(graphics::Rect(0, 0, 320, height));
+    r.adStripDidLoadAd(arrived);
+    EXPECT_EQ(banner->frame().y(), y);
+  }
+  UserProfile::setUserReadStyleIndex(ReadStyle::kNightStyleIndex);
+  r.changeReadingMode();
+  EXPECT_EQ(banner->alpha(), 0.3);
+  ui::View arrived(graphics::Rect(0, 0, 320, 50));
+  r.adStripDidLoadAd(arrived);
+  EXPECT_EQ(banner->alpha(), 0.3);
+  UserProfile::setUserReadStyleIndex(2);
+  r.changeReadingMode();
+  EXPECT_EQ(banner->alpha(), 1.0);
+  EXPECT_FALSE(r.shouldConfirmAdAction());
+  EXPECT_EQ(r.presentingController(), &r);
+}
+
+TEST_F(WebReaderTest, LeavingDetachesEverythingAndLetsTheScreenGo) {
+  std::vector<std::string> lines;
+  foundation::setLogSink([&](foundation::LogLevel, std::string_view line) { lines.emplace_back(line); });
+  std::weak_ptr<BookViewControllerweb> gone;
+  {
+    WebReaderBench bench(world);
+    auto& r = *bench.reader;
+    gone = bench.reader;
+    bench.settle(FullPageAd::kReadyDelay);
+    auto timer = r.clockTimer();
+    auto web = r.webView();
+    auto interstitial = r.interstitial();
+    ASSERT_TRUE(timer && timer->isValid());
+    r.reloadView();  // a load under way when the reader is left
+    r.goback();
+    EXPECT_EQ(bench.nav->topViewController(), bench.nav->viewControllers().front().get());
+    EXPECT_TRUE(UserDefaults::standard().getBool("isBackFromReading").value_or(false));
+    EXPECT_EQ(bench.nav->navigationBar()->alpha(), 1);
+    EXPECT_FALSE(timer->isValid());
+    EXPECT_FALSE(web->isLoading());
+    EXPECT_TRUE(web->delegate().expired());
+    EXPECT_TRUE(web->scrollView()->delegate().expired());
+    EXPECT_FALSE(r.interstitial());
+    EXPECT_TRUE(interstitial->isStopped());
+    bench.reader.reset();
+    bench.settle(120);
+  }
+  foundation::setLogSink({});
+  EXPECT_TRUE(gone.expired());
+  const std::string key = foundation::Config::string("adStripKey", "");
+  ASSERT_FALSE(key.empty());
+  for (const auto& line : lines) EXPECT_EQ(line.find(key), std::string::npos) << line;
+}
+
+TEST_F(WebReaderTest, WithoutTheWayToTheShelfTheToolbarLosesThatButton) {
+  WebReaderBench bench(world, testsupport::builtInBook(), [](BookViewControllerweb& r) { r.setShouldNotGoToShelf(true); });
+  auto& r = *bench.reader;
+  const auto& items = r.toolBar()->items();
+  EXPECT_EQ(items.size(), 8u);
+  for (const auto& item : items) EXPECT_NE(item->customView(), r.gotoShelfButton());
+}
