@@ -86,8 +86,12 @@ TEST_F(UrlLoaderTest, FailuresCarryThePlatformCodes) {
     load(r, outcome);
     ASSERT_TRUE(world.runUntil([&] { return outcome.completions > 0; })) << c.url;
     EXPECT_EQ(outcome.errorCode(), c.code) << c.url << " cap " << c.maxBytes;
-    if (c.code == UrlError::kBadServerResponse) EXPECT_EQ(outcome.body(), "status 404");
-    if (c.code == UrlError::kDataLengthExceedsMaximum) EXPECT_LE(outcome.result.data.size(), 4999u);
+    if (c.code == UrlError::kBadServerResponse) {
+      EXPECT_EQ(outcome.body(), "status 404");
+    }
+    if (c.code == UrlError::kDataLengthExceedsMaximum) {
+      EXPECT_LE(outcome.result.data.size(), 4999u);
+    }
   }
 }
 
