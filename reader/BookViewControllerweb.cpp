@@ -89,7 +89,12 @@ void BookViewControllerweb::setUpWebView() {
 }
 
 void BookViewControllerweb::viewWillAppear(bool animated) {
-  if (auto* navigation = navigationController()) navigation->navigationBar()->setAlpha(0.0);
+  // Transparent, and out of the way too: our navigation controller lays a
+  // screen out below a bar that is shown, and this one needs the whole window.
+  if (auto* navigation = navigationController()) {
+    navigation->navigationBar()->setAlpha(0.0);
+    navigation->setNavigationBarHidden(true);
+  }
   ui::ViewController::viewWillAppear(animated);
 
   const auto windows = ui::Application::shared().windows();

@@ -52,6 +52,7 @@ TEST_F(WebReaderTest, AChapterIsOneDocumentWhosePagesAreViewWidths) {
   EXPECT_NE(r.webView()->debugText().find("林晚到青石渡的那天"), std::string::npos);
   EXPECT_EQ(UserDefaults::standard().getInteger("currentPage_青石渡"), 0);
   EXPECT_EQ(bench.nav->navigationBar()->alpha(), 0);
+  EXPECT_EQ(r.view()->frame(), graphics::Rect(0, 0, 320, 480));  // the whole window, under no bar
   EXPECT_FALSE(r.timeLabel()->text().empty());
 
   bench.tapAt(300, 200);
