@@ -1,11 +1,7 @@
 // Runs the novelshelf program itself, headless, as a user of the scripts would.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-
+#include "tests/e2e/HeadlessProgram.h"
 #include "tests/host/PngSize.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -13,37 +9,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ProgramRun {
-  int status = -1;
-  std::string output;  // stdout and stderr together
-};
-
-std::string quoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) {
-    if (c == '\'') out += "'\\''";
-    else out += c;
-  }
-  return out + "'";
-}
-
-std::string readFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using e2e::ProgramRun;
 
 struct HeadlessJourney : ::testing::Test {
   // Runs the program with the arguments in `folder`, its home inside it.
   ProgramRun novelshelf(const std::vector<std::string>& arguments, const std::string& environment = "") {
-    std::string command = "cd " + quoted(folder.path().string()) + " && " + environment + " " +
-                          quoted(NOVELSHELF_PROGRAM);
-    for (const auto& argument : arguments) command += " " + quoted(argument);
-    const fs::path log = folder.path() / "output.log";
-    command += " >" + quoted(log.string()) + " 2>&1";
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(log)};
+    return e2e::runNovelshelf(folder.path(), arguments, environment);
   }
   ProgramRun headless(const std::string& device, const std::string& script) {
     std::ofstream(folder.path() / "journey.script") << script;

@@ -1,0 +1,118 @@
+// The program with --reader web, headless on every device, against a
+// catalogue server of the test's own on 127.0.0.1.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "platform/foundation/Log.h"
+#include "tests/e2e/HeadlessProgram.h"
+#include "tests/support/TestEnvironment.h"
+#include "tools/catalogue/CatalogueServer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The build's demo catalogue, served on a free loopback port while it lives.
+class DemoServer {
+ public:
+  DemoServer() {
+    // The server says what it answered in its log lines.
+    foundation::setLogSink([this](foundation::LogLevel, std::string_view line) {
+      std::lock_guard lock(mutex_);
+      served_.emplace_back(line);
+    });
+    std::string error;
+    server_ = CatalogueServer::open(fs::path(NOVELSHELF_BINARY_DIR) / "demo-catalogue", error);
+    EXPECT_TRUE(server_) << error;
+    if (!server_) return;
+    port_ = server_->bind(0).value_or(0);
+    thread_ = std::thread([this] { server_->run(); });
+  }
+  ~DemoServer() {
+    if (!thread_.joinable()) return;
+    // stop() ends only a run() that is answering: one answered request shows
+    // it has begun (the socket listens since bind()).
+    httplib::Client("127.0.0.1", port_).Get("/");
+    server_->stop();
+    thread_.join();
+    foundation::setLogSink({});
+  }
+  std::vector<std::string> served() {
+    std::lock_guard lock(mutex_);
+    return served_;
+  }
+  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+ private:
+  std::unique_ptr<CatalogueServer> server_;
+  int port_ = 0;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::vector<std::string> served_;
+};
+
+class WebReaderJourney : public ::testing::TestWithParam<std::string> {
+ protected:
+  e2e::ProgramRun play(const std::string& device, const std::string& script) {
+    fs::create_directories(folder.path() / "home");
+    std::ofstream(folder.path() / "home" / "config.json") << "{\"otherAppsURL\": \"" << server.url("/apps.html") << "\"}";
+    std::ofstream(folder.path() / "journey.script") << script;
+    return e2e::runNovelshelf(folder.path(), {"--reader", "web", "--headless", "--device", device, "--script",
+                                              "journey.script", "--home", "home"});
+  }
+
+  DemoServer server;
+  testsupport::TempFolder folder;
+};
+
+}  // namespace
+
+TEST_P(WebReaderJourney, ReadsTurnsMarksShowsTheOtherApplicationsAndGoesBack) {
+  const std::string device = GetParam();
+  const std::string right = device == "tablet" ? "748" : "300";
+  const e2e::ProgramRun run = play(device,
+                                   "wait 0.5\n"
+                                   "tap \"青石渡\"\n"
+                                   "wait 2.5\n"
+                                   "expect 页码 1/\n"
+                                   "expect 章节 1/5\n"
+                                   "tap " + right + " 300\n"
+                                   "wait 1\n"
+                                   "expect 页码 2/\n"
+                                   "drag " + right + " 250 20 250 0.3\n"
+                                   "wait 1\n"
+                                   "expect 页码 3/\n"
+                                   "screenshot page.png\n"
+                                   "tap 160 300\n"  // the controls
+                                   "wait 1\n"
+                                   "tap \"书签\"\n"
+                                   "wait 0.3\n"
+                                   "expect 已加入书签.\n"
+                                   "wait 1.5\n"
+                                   "tap \"推荐\"\n"
+                                   "wait 2\n"
+                                   "expect novelshelf 诗词\n"
+                                   "screenshot apps.png\n"
+                                   "tap \"关闭\"\n"
+                                   "wait 1\n"
+                                   "expect 页码 3/\n"
+                                   "tap \"书架\"\n"
+                                   "wait 1\n"
+                                   "expect 全部\n");
+  EXPECT_EQ(run.status, 0) << device << ":\n" << run.output;
+  EXPECT_EQ(server.served(), (std::vector<std::string>{"GET /apps.html 200"}));
+}
+
+TEST(WebReaderOption, AReaderThatIsNoneExitsWithTheUsage) {
+  testsupport::TempFolder folder;
+  const e2e::ProgramRun run = e2e::runNovelshelf(folder.path(), {"--reader", "scroll", "--headless"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.output.find("--reader takes paged or web"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("--reader paged|web"), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, WebReaderJourney, ::testing::Values("phone", "phone568", "tablet"));
