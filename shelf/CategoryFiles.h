@@ -23,8 +23,17 @@ std::optional<std::vector<std::string>> readAllCategories();
 // category has no readable file. Entries that are not strings are skipped.
 std::optional<std::vector<std::string>> readCategoryTitles(const std::string& name);
 
-// Replaces a category's file atomically; false when the name has no file or
-// the write failed.
+// For a change of the category's titles: nullopt also when the file holds
+// anything but strings, which a rewrite would lose.
+std::optional<std::vector<std::string>> readCategoryTitlesToChange(const std::string& name);
+
+// The names the category chooser starts from. An "allcats.plist" that is
+// there but is no array of strings is moved aside (and logged) first, so that
+// the next change does not write over it; it then reads as no categories.
+std::vector<std::string> loadCategoriesToChange();
+
+// Replace a file atomically; false when the name has no file or the write failed.
 bool writeCategoryTitles(const std::string& name, const std::vector<std::string>& titles);
+bool writeAllCategories(const std::vector<std::string>& names);
 
 }  // namespace shelf

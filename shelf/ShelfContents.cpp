@@ -108,6 +108,24 @@ const BookList& ShelfContents::allBooks() {
   return *allBooks_;
 }
 
+void ShelfContents::dropAllBooks() {
+  allBooks_.reset();
+  selectedBooks_.reset();
+}
+
+void ShelfContents::rebuildKeepingSelection() {
+  BookList fresh = load();
+  BookList kept;
+  for (const auto& old : selectedBooks_.value_or(BookList{})) {
+    const auto same = std::find_if(fresh.begin(), fresh.end(), [&](const auto& book) {
+      return book->bookTitle() == old->bookTitle() && book->isDownloaded() == old->isDownloaded();
+    });
+    if (same != fresh.end() && std::find(kept.begin(), kept.end(), *same) == kept.end()) kept.push_back(*same);
+  }
+  allBooks_ = std::move(fresh);
+  selectedBooks_ = std::move(kept);
+}
+
 BookList& ShelfContents::selectedBooks() {
   if (!selectedBooks_) selectedBooks_.emplace();
   return *selectedBooks_;
@@ -115,6 +133,15 @@ BookList& ShelfContents::selectedBooks() {
 
 bool ShelfContents::isSelected(const std::shared_ptr<Book>& book) const {
   return selectedBooks_ && std::find(selectedBooks_->begin(), selectedBooks_->end(), book) != selectedBooks_->end();
+}
+
+BookList ShelfContents::shownSelection() const {
+  BookList shown;
+  if (!selectedBooks_ || !allBooks_) return shown;
+  std::copy_if(selectedBooks_->begin(), selectedBooks_->end(), std::back_inserter(shown), [&](const auto& book) {
+    return std::find(allBooks_->begin(), allBooks_->end(), book) != allBooks_->end();
+  });
+  return shown;
 }
 
 std::optional<fs::path> bookFolderForBook(const Book& book) {

@@ -23,8 +23,14 @@ class ShelfContents {
   // The kept list, built first when it was dropped.
   const BookList& allBooks();
   void setAllBooks(BookList books) { allBooks_ = std::move(books); }
-  // The next read of allBooks() builds the list anew.
-  void dropAllBooks() { allBooks_.reset(); }
+  // The next read of allBooks() builds the list anew. The selection is
+  // emptied with it: its entries would match no tile of the new list, yet
+  // would be counted, moved and deleted.
+  void dropAllBooks();
+  // Builds the list anew at once; the selection keeps the entries of the new
+  // list that stand for a selected book (same title, same kind), so a book
+  // that arrives while the user is choosing takes nothing away.
+  void rebuildKeepingSelection();
 
   // The entries chosen in editing mode; empty on first read.
   BookList& selectedBooks();
@@ -33,6 +39,9 @@ class ShelfContents {
 
   // Whether the selection holds this very entry.
   bool isSelected(const std::shared_ptr<Book>& book) const;
+  // The selected entries that the kept list holds, in selection order: what
+  // the user sees selected, and all that editing acts on.
+  BookList shownSelection() const;
 
  private:
   std::optional<BookList> allBooks_;

@@ -6,9 +6,11 @@
 #include "catalogue/BookFiles.h"
 #include "catalogue/DownloadStore.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "shelf/CategoryFiles.h"
 #include "shelf/DeletedBooks.h"
+#include "shelf/ShelfKeys.h"
 
 namespace shelf {
 namespace {
@@ -29,14 +31,22 @@ void forgetDownload(const std::string& title) {
   foundation::UserDefaults::standard().synchronize();
 }
 
-void deleteDownloadedBook(const std::string& title) {
+// False when a file of the book is still there.
+bool deleteDownloadedBook(const std::string& title) {
   // A title that cannot name a file owns no files; its queue entry still goes.
   if (foundation::isSafePathComponent(title)) {
-    foundation::removeAll(catalogue::archivePath(title));
-    foundation::removeAll(catalogue::bookFolder(title));
+    const bool archiveGone = foundation::removeAll(catalogue::archivePath(title));
+    const bool folderGone = foundation::removeAll(catalogue::bookFolder(title));
+    if (!archiveGone || !folderGone) {
+      foundation::logError("cannot delete the files of " + title + "; its download stays listed");
+      return false;
+    }
   }
   forgetDownload(title);
+  return true;
 }
+
+bool isFixedCategory(const std::string& name) { return name == kAllCategory || name == kUncategorised; }
 
 }  // namespace
 
@@ -46,29 +56,35 @@ void hideBuiltInBooks(const BookList& shown) {
   addDeletedBooks(titlesOf(builtIn));
 }
 
-void moveBooksToCategory(const BookList& selection, const std::string& from, const std::string& to) {
+MoveOutcome moveBooksToCategory(const BookList& selection, const std::string& from, const std::string& to) {
+  if (from == to) return MoveOutcome::moved;
   const std::vector<std::string> moved = titlesOf(selection);
-  auto source = readCategoryTitles(from);
-  auto target = readCategoryTitles(to);
-  if (source) {
-    std::erase_if(*source, [&](const std::string& t) { return std::find(moved.begin(), moved.end(), t) != moved.end(); });
-    writeCategoryTitles(from, *source);
+  std::optional<std::vector<std::string>> target;
+  if (!isFixedCategory(to)) {
+    target = readCategoryTitlesToChange(to);
+    if (!target) return MoveOutcome::targetUnreadable;
   }
+  auto source = isFixedCategory(from) ? std::nullopt : readCategoryTitlesToChange(from);
   if (target) {
     target->insert(target->end(), moved.begin(), moved.end());
-    writeCategoryTitles(to, *target);
+    if (!writeCategoryTitles(to, *target)) return MoveOutcome::targetWriteFailed;
   }
+  if (source) {
+    std::erase_if(*source, [&](const std::string& t) { return std::find(moved.begin(), moved.end(), t) != moved.end(); });
+    if (!writeCategoryTitles(from, *source)) return MoveOutcome::sourceWriteFailed;
+  }
+  return MoveOutcome::moved;
 }
 
-void deleteBooks(const BookList& selection) {
+std::vector<std::string> deleteBooks(const BookList& selection) {
   std::vector<std::string> hidden;
+  std::vector<std::string> kept;
   for (const auto& book : selection) {
-    if (book->isDownloaded())
-      deleteDownloadedBook(book->bookTitle());
-    else
-      hidden.push_back(book->bookTitle());
+    if (!book->isDownloaded()) hidden.push_back(book->bookTitle());
+    else if (!deleteDownloadedBook(book->bookTitle())) kept.push_back(book->bookTitle());
   }
   if (!hidden.empty()) addDeletedBooks(hidden);
+  return kept;
 }
 
 }  // namespace shelf

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/TemporaryFiles.h"
@@ -17,7 +19,10 @@ namespace fs = std::filesystem;
 namespace foundation {
 namespace {
 
-std::atomic<bool> gFailBeforeRename{false};
+// The number of atomic writes to let through before one fails; -1 for none.
+std::atomic<int> gWritesBeforeFailure{-1};
+std::mutex gKeptMutex;
+std::optional<fs::path> gKeptOnRemoval;
 
 bool writeAll(int fd, std::string_view bytes) {
   const char* p = bytes.data();
@@ -79,6 +84,10 @@ bool makeFolders(const fs::path& path) {
 }
 
 bool removeAll(const fs::path& path) {
+  {
+    std::lock_guard lock(gKeptMutex);
+    if (gKeptOnRemoval && *gKeptOnRemoval == path) return false;
+  }
   std::error_code ec;
   fs::remove_all(path, ec);
   return !fileExists(path);
@@ -88,6 +97,16 @@ bool moveItem(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   fs::rename(from, to, ec);
   return !ec;
+}
+
+std::optional<fs::path> moveAside(const fs::path& file) {
+  const auto stamp =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  const std::string base = file.string() + ".corrupt-" + std::to_string(stamp);
+  fs::path aside = base;
+  for (int n = 1; fileExists(aside); ++n) aside = base + "-" + std::to_string(n);
+  if (!moveItem(file, aside)) return std::nullopt;
+  return aside;
 }
 
 std::optional<std::string> readFile(const fs::path& path) {
@@ -112,7 +131,7 @@ bool writeFileAtomically(const fs::path& path, std::string_view bytes) {
   }
   bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
-  if (ok && gFailBeforeRename.exchange(false)) ok = false;
+  if (ok && gWritesBeforeFailure.load() >= 0 && gWritesBeforeFailure.fetch_sub(1) == 0) ok = false;
   if (ok) ok = ::rename(tmpl.c_str(), path.c_str()) == 0;
   if (!ok) {
     logError("cannot write " + path.string() + ": " + std::strerror(errno));
@@ -124,7 +143,12 @@ bool writeFileAtomically(const fs::path& path, std::string_view bytes) {
 }
 
 namespace testing {
-void failNextAtomicWriteBeforeRename() { gFailBeforeRename = true; }
+void failNextAtomicWriteBeforeRename() { failAtomicWriteBeforeRenameAfter(0); }
+void failAtomicWriteBeforeRenameAfter(int writes) { gWritesBeforeFailure = writes; }
+void keepOnRemoval(std::optional<fs::path> path) {
+  std::lock_guard lock(gKeptMutex);
+  gKeptOnRemoval = std::move(path);
+}
 }  // namespace testing
 
 }  // namespace foundation

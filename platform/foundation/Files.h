@@ -22,6 +22,10 @@ bool makeFolders(const std::filesystem::path& path);
 // Removes a file or a whole folder; true when nothing is left at `path`.
 bool removeAll(const std::filesystem::path& path);
 bool moveItem(const std::filesystem::path& from, const std::filesystem::path& to);
+// Keeps a file that cannot be used for the user to recover: renames it to
+// "<file>.corrupt-<seconds since 1970>" (with "-<n>" added when that name is
+// taken), never over another file. The new path, or nullopt when it stays.
+std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file);
 
 std::optional<std::string> readFile(const std::filesystem::path& path);
 // Writes to a temporary file beside `path`, flushes it to disk and renames it
@@ -32,6 +36,11 @@ namespace testing {
 // Makes the next atomic write fail after its temporary file is written but
 // before the rename, as a crash there would.
 void failNextAtomicWriteBeforeRename();
+// The same for the atomic write that comes after `writes` more that succeed.
+void failAtomicWriteBeforeRenameAfter(int writes);
+// Until cleared with nullopt, removeAll leaves this path as it is and fails,
+// as a file the process may not remove would.
+void keepOnRemoval(std::optional<std::filesystem::path> path);
 }  // namespace testing
 
 }  // namespace foundation

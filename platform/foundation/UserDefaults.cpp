@@ -1,6 +1,5 @@
 #include "platform/foundation/UserDefaults.h"
 
-#include <chrono>
 #include <memory>
 
 #include "platform/foundation/Files.h"
@@ -18,19 +17,10 @@ std::unique_ptr<UserDefaults> gStandard;
 
 fs::path standardFile() { return preferencesDirectory() / (std::string(kBundleIdentifier) + ".plist"); }
 
-// Keeps an unreadable store for the user to recover, under a name that is never overwritten.
+// Keeps an unreadable store for the user to recover.
 void moveAside(const fs::path& file, const std::string& why) {
-  const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
-  fs::path aside = file;
-  aside += ".corrupt-" + std::to_string(stamp);
-  for (int n = 1; fileExists(aside); ++n) {
-    aside = file;
-    aside += ".corrupt-" + std::to_string(stamp) + "-" + std::to_string(n);
-  }
-  if (moveItem(file, aside)) {
-    logError("settings file " + file.string() + " " + why + "; kept it as " + aside.string() +
+  if (const auto aside = foundation::moveAside(file)) {
+    logError("settings file " + file.string() + " " + why + "; kept it as " + aside->string() +
              " and started with empty settings");
   } else {
     logError("settings file " + file.string() + " " + why +

@@ -45,3 +45,21 @@ TEST(Files, MoveRemoveAndReadWhole) {
   EXPECT_FALSE(readFile(dir.path() / "b" / "x.txt"));
   EXPECT_FALSE(readFile(dir.path()));
 }
+
+TEST(Files, MovingAsideNeverOverwritesAnEarlierCopy) {
+  testsupport::TempFolder dir;
+  const auto file = dir.path() / "allcats.plist";
+  std::vector<std::filesystem::path> asides;
+  for (const char* bytes : {"one", "two", "three"}) {
+    ASSERT_TRUE(writeFileAtomically(file, bytes));
+    const auto aside = moveAside(file);
+    ASSERT_TRUE(aside);
+    EXPECT_FALSE(fileExists(file));
+    EXPECT_EQ(readFile(*aside), bytes);
+    EXPECT_EQ(aside->filename().string().rfind("allcats.plist.corrupt-", 0), 0u) << *aside;
+    asides.push_back(*aside);
+  }
+  EXPECT_EQ(readFile(asides[0]), "one") << "each copy kept under a name of its own";
+  EXPECT_EQ(readFile(asides[1]), "two");
+  EXPECT_FALSE(moveAside(dir.path() / "missing.plist"));
+}

@@ -145,8 +145,30 @@ TEST_F(ShelfList, TheListIsKeptUntilDroppedAndEntriesCompareByIdentity) {
   contents.dropAllBooks();
   const auto rebuilt = contents.allBooks();
   EXPECT_EQ(titlesOf(rebuilt), (Titles{"B", "A"}));
-  EXPECT_TRUE(contents.isSelected(first[0]));
-  EXPECT_FALSE(contents.isSelected(rebuilt[1])) << "a rebuilt entry is another object";
+  EXPECT_NE(rebuilt[1], first[0]) << "a rebuilt entry is another object";
+  // An entry of the earlier list would match no tile, yet be moved and deleted.
+  EXPECT_FALSE(contents.isSelected(first[0]));
+  EXPECT_TRUE(contents.selectedBooks().empty());
+}
+
+TEST_F(ShelfList, EditingActsOnlyOnSelectedEntriesOfTheKeptList) {
+  for (const char* title : {"A", "B", "C"}) writeSmallBook(builtInFolder(title));
+  writeSmallBook(downloadedFolder("A"));
+  ShelfContents contents;
+  const auto list = contents.allBooks();  // A (downloaded), C, B, A
+  auto stranger = Book::initWithTitle("C", "", "", "C", 0);
+  contents.setSelectedBooks({list[2], stranger, list[0]});
+  EXPECT_EQ(contents.shownSelection(), (BookList{list[2], list[0]}));
+
+  // A rebuild that keeps the choices: the same books of the new list, in the order chosen.
+  writeSmallBook(builtInFolder("D"));
+  contents.setSelectedBooks({list[2], list[0], list[3]});
+  contents.rebuildKeepingSelection();
+  const auto& fresh = contents.allBooks();
+  ASSERT_EQ(titlesOf(fresh), (Titles{"A", "D", "C", "B", "A"}));
+  EXPECT_EQ(contents.selectedBooks(), (BookList{fresh[3], fresh[0], fresh[4]}))
+      << "the downloaded A and the built-in A stay two books";
+  EXPECT_EQ(contents.shownSelection(), contents.selectedBooks());
 }
 
 TEST_F(ShelfList, AnEmptyShelfIsKeptToo) {

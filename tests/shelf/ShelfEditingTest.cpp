@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "catalogue/DownloadStore.h"
 #include "platform/foundation/UserDefaults.h"
 #include "shelf/CategoryFiles.h"
@@ -22,6 +24,10 @@ class ShelfEditing : public shelftest::ShelfWorld {
     return Book::initWithTitle(title, "", "download", title, 0);
   }
   static std::shared_ptr<Book> builtIn(const std::string& title) { return Book::initWithTitle(title, "", "", title, 0); }
+  static std::string lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  }
 };
 
 }  // namespace
@@ -35,27 +41,69 @@ TEST_F(ShelfEditing, HidingTakesTheShownBuiltInBooksOnlyAndNeedsNoEarlierList) {
   EXPECT_EQ(titlesOf(shelf::ShelfContents::load()), (Titles{"D", "B"}));
 }
 
-TEST_F(ShelfEditing, MovingTakesTitlesOutOfTheSourceAndAppendsThemToTheTarget) {
-  ASSERT_TRUE(shelf::writeCategoryTitles("武侠", {"B"}));
-  ASSERT_TRUE(shelf::writeCategoryTitles("言情", {"A", "C", "A"}));
-  const BookList selection{downloaded("A"), builtIn("B")};
+TEST_F(ShelfEditing, MovesBetweenFixedUserAndUnreadableCategories) {
+  using shelf::MoveOutcome;
+  const fs::path documents = world.home() / "Documents";
+  struct Case {
+    std::string from, to;
+    MoveOutcome outcome;
+    std::map<std::string, std::optional<Titles>> after;  // category -> titles, nullopt: unreadable or absent
+  };
+  const Case cases[] = {
+      {"全部", "武侠", MoveOutcome::moved, {{"武侠", Titles{"B", "A", "B"}}, {"言情", Titles{"A", "C", "A"}}}},
+      {"言情", "武侠", MoveOutcome::moved, {{"言情", Titles{"C"}}, {"武侠", Titles{"B", "A", "B"}}}},
+      {"言情", "未分类", MoveOutcome::moved, {{"言情", Titles{"C"}}, {"未分类", std::nullopt}}},
+      {"言情", "全部", MoveOutcome::moved, {{"言情", Titles{"C"}}, {"全部", std::nullopt}}},
+      {"未分类", "全部", MoveOutcome::moved, {{"言情", Titles{"A", "C", "A"}}, {"武侠", Titles{"B"}}}},
+      // A move within one category changes nothing, neither loses nor doubles a title.
+      {"言情", "言情", MoveOutcome::moved, {{"言情", Titles{"A", "C", "A"}}}},
+      // A source that cannot be read keeps what it holds; the target still gets the titles.
+      {"坏", "武侠", MoveOutcome::moved, {{"武侠", Titles{"B", "A", "B"}}}},
+      {"混", "言情", MoveOutcome::moved, {{"言情", Titles{"A", "C", "A", "A", "B"}}}},
+      // A user category that cannot take the titles refuses the move: no file changes.
+      {"言情", "坏", MoveOutcome::targetUnreadable, {{"言情", Titles{"A", "C", "A"}}}},
+      {"言情", "混", MoveOutcome::targetUnreadable, {{"言情", Titles{"A", "C", "A"}}}},
+      {"言情", "不在", MoveOutcome::targetUnreadable, {{"言情", Titles{"A", "C", "A"}}, {"不在", std::nullopt}}},
+      {"言情", "a/b", MoveOutcome::targetUnreadable, {{"言情", Titles{"A", "C", "A"}}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.from + " -> " + c.to);
+    ASSERT_TRUE(shelf::writeCategoryTitles("武侠", {"B"}));
+    ASSERT_TRUE(shelf::writeCategoryTitles("言情", {"A", "C", "A"}));
+    writeFile(documents / "cat_坏.plist", "<plist");
+    // Not only strings: a rewrite would lose the number.
+    writeFile(documents / "cat_混.plist", foundation::propertyListToXml(foundation::Array{"A", 7}));
+    fs::remove(documents / "cat_不在.plist");
 
-  shelf::moveBooksToCategory(selection, "全部", "武侠");
-  EXPECT_EQ(shelf::readCategoryTitles("武侠"), (Titles{"B", "A", "B"})) << "a listed title is listed again";
+    EXPECT_EQ(shelf::moveBooksToCategory({downloaded("A"), builtIn("B")}, c.from, c.to), c.outcome);
+    for (const auto& [category, titles] : c.after) EXPECT_EQ(shelf::readCategoryTitles(category), titles) << category;
+    EXPECT_EQ(*foundation::readFile(documents / "cat_坏.plist"), "<plist");
+    EXPECT_EQ(shelf::readCategoryTitles("混"), (Titles{"A"})) << "its number is still there";
+    EXPECT_FALSE(fs::exists(documents / "cat_全部.plist"));
+    EXPECT_FALSE(fs::exists(documents / "cat_未分类.plist"));
+  }
+}
 
-  shelf::moveBooksToCategory(selection, "言情", "武侠");
-  EXPECT_EQ(shelf::readCategoryTitles("言情"), Titles{"C"}) << "every occurrence leaves";
-  EXPECT_EQ(shelf::readCategoryTitles("武侠"), (Titles{"B", "A", "B", "A", "B"}));
-
-  shelf::moveBooksToCategory(selection, "武侠", "未分类");
-  EXPECT_EQ(shelf::readCategoryTitles("武侠"), Titles{});
-  EXPECT_FALSE(fs::exists(world.home() / "Documents" / "cat_未分类.plist"));
-
-  // A category with an unreadable file keeps it as it is.
-  writeFile(world.home() / "Documents" / "cat_坏.plist", "<plist");
-  shelf::moveBooksToCategory(selection, "坏", "言情");
-  EXPECT_EQ(*foundation::readFile(world.home() / "Documents" / "cat_坏.plist"), "<plist");
-  EXPECT_EQ(shelf::readCategoryTitles("言情"), (Titles{"C", "A", "B"}));
+TEST_F(ShelfEditing, AFailedWriteDuringAMoveNeverLeavesATitleInNoCategory) {
+  using shelf::MoveOutcome;
+  struct Case {
+    int writesBeforeFailure;
+    MoveOutcome outcome;
+    Titles source, target;
+  };
+  const Case cases[] = {
+      {0, MoveOutcome::targetWriteFailed, {"A", "C"}, {}},
+      {1, MoveOutcome::sourceWriteFailed, {"A", "C"}, {"A"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.writesBeforeFailure);
+    ASSERT_TRUE(shelf::writeCategoryTitles("言情", {"A", "C"}));
+    ASSERT_TRUE(shelf::writeCategoryTitles("武侠", {}));
+    foundation::testing::failAtomicWriteBeforeRenameAfter(c.writesBeforeFailure);
+    EXPECT_EQ(shelf::moveBooksToCategory({downloaded("A")}, "言情", "武侠"), c.outcome);
+    EXPECT_EQ(shelf::readCategoryTitles("言情"), c.source);
+    EXPECT_EQ(shelf::readCategoryTitles("武侠"), c.target);
+  }
 }
 
 TEST_F(ShelfEditing, DeletingRemovesADownloadedBooksFilesAndOneQueueEntryAndHidesABuiltInBook) {
@@ -78,6 +126,30 @@ TEST_F(ShelfEditing, DeletingRemovesADownloadedBooksFilesAndOneQueueEntryAndHide
   EXPECT_EQ(shelf::deletedBooks(), Titles{"B"});
   EXPECT_EQ(shelf::readCategoryTitles("武侠"), (Titles{"D", "B"}));
   EXPECT_EQ(titlesOf(shelf::ShelfContents::load()), Titles{"E"});
+}
+
+TEST_F(ShelfEditing, ADownloadedBookWhoseFilesStayKeepsItsQueueEntry) {
+  const std::pair<std::string, fs::path> cases[] = {{"D", downloadedFolder("D")}, {"E", catalogue::archivePath("E")}};
+  for (const auto& [title, kept] : cases) {
+    SCOPED_TRACE(kept);
+    for (const char* book : {"D", "E"}) writeSmallBook(downloadedFolder(book));
+    writeFile(catalogue::archivePath("E"), "zip");
+    catalogue::storeDownloadedQueue({{"http://x/d.zip", "D"}, {"http://x/e.zip", "E"}});
+
+    foundation::testing::keepOnRemoval(kept);
+    const auto stayed = shelf::deleteBooks({downloaded("D"), downloaded("E"), builtIn("B")});
+    foundation::testing::keepOnRemoval(std::nullopt);
+    EXPECT_EQ(stayed, Titles{title});
+    EXPECT_TRUE(fs::exists(kept));
+    EXPECT_EQ(catalogue::downloadedQueue(), (foundation::Dictionary{{"http://x/" + lower(title) + ".zip", title}}))
+        << "the book that stays keeps its entry";
+    EXPECT_EQ(shelf::deletedBooks(), Titles{"B"});
+
+    // The next delete, with nothing in the way, finishes the work.
+    EXPECT_TRUE(shelf::deleteBooks({downloaded(title)}).empty());
+    EXPECT_TRUE(catalogue::downloadedQueue().empty());
+    EXPECT_FALSE(fs::exists(kept));
+  }
 }
 
 TEST_F(ShelfEditing, DeletingABookWithAnUnsafeTitleTouchesNoFiles) {
