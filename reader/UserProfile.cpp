@@ -32,6 +32,16 @@ int32_t storedInt(const std::string& key) {
   return static_cast<int32_t>(std::clamp<int64_t>(*v, INT32_MIN, INT32_MAX));
 }
 
+// Stores the value unless the store already holds it; true when it changed.
+// The reader remembers its place after every page draw, so most of these
+// find the value in place and cost no write at all.
+bool storeChanged(const std::string& key, foundation::Value value) {
+  const auto stored = store().object(key);
+  if (stored && *stored == value) return false;
+  store().set(key, std::move(value));
+  return true;
+}
+
 }  // namespace
 
 std::string UserProfile::perBookKey(const char* name) { return foundation::format("%@_%@", name, state().bookTag); }
@@ -40,8 +50,7 @@ std::string UserProfile::bookTag() { return store().getString("currentBookTag").
 
 void UserProfile::setBookTag(const std::string& tag) {
   state().bookTag = tag;
-  store().set("currentBookTag", tag);
-  store().synchronize();
+  if (storeChanged("currentBookTag", tag)) store().synchronize();
 }
 
 int32_t UserProfile::userCurrentSpine() { return storedInt(perBookKey("currentSpine")); }
@@ -56,8 +65,7 @@ int32_t UserProfile::userCurrentTextSize() {
 
 void UserProfile::setUserCurrentTextSize(int32_t size) {
   state().textSize = size;
-  store().set(perBookKey("currentTextSize"), size);
-  store().synchronize();
+  if (storeChanged(perBookKey("currentTextSize"), size)) store().synchronize();
 }
 
 int32_t UserProfile::userReadStyleIndex() {
@@ -77,11 +85,11 @@ bool UserProfile::shouldReload() { return state().shouldReload; }
 
 void UserProfile::sync() {
   const ClassState& s = state();
-  store().set(perBookKey("currentSpine"), s.spine);
-  store().set(perBookKey("currentPage"), s.page);
-  store().set(perBookKey("currentTextSize"), s.textSize);
-  store().set(perBookKey("shouldReload"), s.shouldReload);
-  store().synchronize();
+  bool changed = storeChanged(perBookKey("currentSpine"), s.spine);
+  changed = storeChanged(perBookKey("currentPage"), s.page) || changed;
+  changed = storeChanged(perBookKey("currentTextSize"), s.textSize) || changed;
+  changed = storeChanged(perBookKey("shouldReload"), s.shouldReload) || changed;
+  if (changed) store().synchronize();
 }
 
 void UserProfile::initDownloadQueue() {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <mutex>
 
 #include "platform/foundation/Log.h"
@@ -23,6 +24,17 @@ namespace {
 std::atomic<int> gWritesBeforeFailure{-1};
 std::mutex gKeptMutex;
 std::optional<fs::path> gKeptOnRemoval;
+std::mutex gWriteHookMutex;
+std::function<void(const fs::path&)> gWriteHook;
+
+void runWriteHook(const fs::path& path) {
+  std::function<void(const fs::path&)> hook;
+  {
+    std::lock_guard lock(gWriteHookMutex);
+    hook = gWriteHook;
+  }
+  if (hook) hook(path);
+}
 
 bool writeAll(int fd, std::string_view bytes) {
   const char* p = bytes.data();
@@ -118,6 +130,7 @@ std::optional<std::string> readFile(const fs::path& path) {
 }
 
 bool writeFileAtomically(const fs::path& path, std::string_view bytes) {
+  runWriteHook(path);
   const fs::path folder = path.parent_path();
   if (!folder.empty() && !makeFolders(folder)) {
     logError("cannot make folder " + folder.string());
@@ -148,6 +161,11 @@ void failAtomicWriteBeforeRenameAfter(int writes) { gWritesBeforeFailure = write
 void keepOnRemoval(std::optional<fs::path> path) {
   std::lock_guard lock(gKeptMutex);
   gKeptOnRemoval = std::move(path);
+}
+
+void setAtomicWriteHook(std::function<void(const fs::path&)> hook) {
+  std::lock_guard lock(gWriteHookMutex);
+  gWriteHook = std::move(hook);
 }
 }  // namespace testing
 

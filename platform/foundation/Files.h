@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,8 @@ void failAtomicWriteBeforeRenameAfter(int writes);
 // Until cleared with nullopt, removeAll leaves this path as it is and fails,
 // as a file the process may not remove would.
 void keepOnRemoval(std::optional<std::filesystem::path> path);
+// Called on the writing thread as each atomic write begins; empty to remove.
+void setAtomicWriteHook(std::function<void(const std::filesystem::path&)> hook);
 }  // namespace testing
 
 }  // namespace foundation

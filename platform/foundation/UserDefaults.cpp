@@ -1,7 +1,9 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include <memory>
+#include <mutex>
 
+#include "platform/foundation/Executor.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
@@ -28,7 +30,48 @@ void moveAside(const fs::path& file, const std::string& why) {
   }
 }
 
+// One queue for the disk writes of every store: writes leave in the order
+// they were asked for, one at a time.
+SerialQueue& writerQueue() {
+  static auto* queue = new SerialQueue();  // never destroyed: writes may be queued at exit
+  return *queue;
+}
+
 }  // namespace
+
+// What the store and its queued writes share: a write queued by a store that
+// has since been replaced still finds its values.
+struct UserDefaults::Storage {
+  explicit Storage(fs::path f) : file(std::move(f)) {}
+
+  // Writes the values when they changed since the last write. The snapshot is
+  // taken inside the writer's turn, so an older one never lands after a newer
+  // one; readers and setters wait only for the copy.
+  bool writeChanges(bool fromQueue) {
+    std::lock_guard turn(writeMutex);
+    Dictionary snapshot;
+    std::uint64_t generation = 0;
+    {
+      std::lock_guard lock(mutex);
+      if (fromQueue) writeQueued = false;
+      if (changes == written) return true;
+      snapshot = values;
+      generation = changes;
+    }
+    if (!writeFileAtomically(file, propertyListToXml(Value(std::move(snapshot))))) return false;
+    std::lock_guard lock(mutex);
+    written = generation;
+    return true;
+  }
+
+  const fs::path file;
+  mutable std::mutex mutex;  // the four below
+  Dictionary values;
+  std::uint64_t changes = 0;  // sets and removals so far
+  std::uint64_t written = 0;  // `changes` as of the last write that landed
+  bool writeQueued = false;
+  std::mutex writeMutex;  // one write at a time
+};
 
 UserDefaults& UserDefaults::standard() {
   std::lock_guard lock(gStandardMutex);
@@ -38,30 +81,41 @@ UserDefaults& UserDefaults::standard() {
 
 void UserDefaults::reopenStandard() {
   std::lock_guard lock(gStandardMutex);
+  if (gStandard) gStandard->flush();
   gStandard = std::make_unique<UserDefaults>(standardFile());
 }
 
-UserDefaults::UserDefaults(fs::path file) : file_(std::move(file)) { load(); }
+namespace {
 
-void UserDefaults::load() {
-  if (!fileExists(file_)) return;
-  auto bytes = readFile(file_);
+Dictionary loadStore(const fs::path& file) {
+  if (!fileExists(file)) return {};
+  auto bytes = readFile(file);
   if (!bytes) {
-    moveAside(file_, "cannot be read");
-    return;
+    moveAside(file, "cannot be read");
+    return {};
   }
   auto value = parsePropertyList(*bytes);
   if (!value || !value->isDictionary()) {
-    moveAside(file_, "is not a valid settings list");
-    return;
+    moveAside(file, "is not a valid settings list");
+    return {};
   }
-  values_ = std::move(*value->asDictionary());
+  return std::move(*value->asDictionary());
 }
 
+}  // namespace
+
+UserDefaults::UserDefaults(fs::path file) : storage_(std::make_shared<Storage>(std::move(file))) {
+  storage_->values = loadStore(storage_->file);
+}
+
+UserDefaults::~UserDefaults() = default;
+
+const fs::path& UserDefaults::file() const { return storage_->file; }
+
 std::optional<Value> UserDefaults::object(const std::string& key) const {
-  std::lock_guard lock(mutex_);
-  auto it = values_.find(key);
-  if (it == values_.end()) return std::nullopt;
+  std::lock_guard lock(storage_->mutex);
+  auto it = storage_->values.find(key);
+  if (it == storage_->values.end()) return std::nullopt;
   return it->second;
 }
 
@@ -110,25 +164,25 @@ std::optional<Dictionary> UserDefaults::getDictionary(const std::string& key) co
 }
 
 void UserDefaults::set(const std::string& key, Value value) {
-  std::lock_guard lock(mutex_);
-  values_.insert_or_assign(key, std::move(value));
+  std::lock_guard lock(storage_->mutex);
+  storage_->values.insert_or_assign(key, std::move(value));
+  ++storage_->changes;
 }
 
 void UserDefaults::remove(const std::string& key) {
-  std::lock_guard lock(mutex_);
-  values_.erase(key);
+  std::lock_guard lock(storage_->mutex);
+  if (storage_->values.erase(key) > 0) ++storage_->changes;
 }
 
-bool UserDefaults::synchronize() {
-  // One writer at a time, each snapshot taken inside the turn, so an older
-  // snapshot never lands after a newer one. Readers only wait for the snapshot.
-  std::lock_guard turn(writeMutex_);
-  std::string xml;
+void UserDefaults::synchronize() {
   {
-    std::lock_guard lock(mutex_);
-    xml = propertyListToXml(Value(values_));
+    std::lock_guard lock(storage_->mutex);
+    if (storage_->writeQueued || storage_->changes == storage_->written) return;
+    storage_->writeQueued = true;
   }
-  return writeFileAtomically(file_, xml);
+  writerQueue().submit([storage = storage_] { storage->writeChanges(true); });
 }
+
+bool UserDefaults::flush() { return storage_->writeChanges(false); }
 
 }  // namespace foundation

@@ -1,6 +1,6 @@
 #pragma once
 #include <filesystem>
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -10,15 +10,27 @@ namespace foundation {
 
 // The key-value store: one property list under <home>/Library/Preferences.
 // Reads of a value of another type give nullopt, as if the key were absent.
-// Thread-safe; synchronize() writes the whole store atomically.
+// Thread-safe.
+//
+// Values change in memory at once. synchronize() hands the disk write to a
+// background serial queue, so that no caller (a page draw, a table row, a
+// download's progress) ever waits for the disk; writes asked for while one is
+// queued coalesce into one, of the latest values. flush() writes on the
+// calling thread and returns once the file holds every change made before
+// it: the application calls it on entering the background and on
+// termination. Every write is atomic (temporary file, flush, rename).
 class UserDefaults {
  public:
   // The application's store, opened at the home folder in force at first use.
   static UserDefaults& standard();
-  // Opens the standard store anew at the current home folder (the hosts' --home, tests).
+  // Flushes the standard store, then opens it anew at the current home folder
+  // (the hosts' --home, tests).
   static void reopenStandard();
 
   explicit UserDefaults(std::filesystem::path file);
+  ~UserDefaults();
+  UserDefaults(const UserDefaults&) = delete;
+  UserDefaults& operator=(const UserDefaults&) = delete;
 
   std::optional<Value> object(const std::string& key) const;
   std::optional<bool> getBool(const std::string& key) const;
@@ -37,17 +49,17 @@ class UserDefaults {
 
   void set(const std::string& key, Value value);
   void remove(const std::string& key);
-  bool synchronize();
+  // Queues a write of the store; returns at once. A failed write is logged
+  // and the next one writes the changes again.
+  void synchronize();
+  // Writes every change made so far, now. False when the write failed.
+  bool flush();
 
-  const std::filesystem::path& file() const { return file_; }
+  const std::filesystem::path& file() const;
 
  private:
-  void load();
-
-  std::filesystem::path file_;
-  mutable std::mutex mutex_;
-  std::mutex writeMutex_;
-  Dictionary values_;
+  struct Storage;
+  std::shared_ptr<Storage> storage_;
 };
 
 }  // namespace foundation

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Window.h"
 
 extern char** environ;
@@ -82,6 +83,8 @@ void Application::enterBackground() {
     delegate_->willResignActive(*this);
     delegate_->didEnterBackground(*this);
   }
+  // The process may be killed at any moment from here on.
+  foundation::UserDefaults::standard().flush();
 }
 
 void Application::enterForeground() {
@@ -98,6 +101,7 @@ void Application::terminate() {
   if (state_ == State::active && delegate_) delegate_->willResignActive(*this);
   state_ = State::terminated;
   if (delegate_) delegate_->willTerminate(*this);
+  foundation::UserDefaults::standard().flush();
 }
 
 void Application::setBrightness(double brightness) { brightness_ = std::clamp(brightness, 0.0, 1.0); }

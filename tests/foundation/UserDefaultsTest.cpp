@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
 #include <thread>
 
 #include "platform/foundation/Files.h"
@@ -44,7 +46,7 @@ TEST(UserDefaults, SynchronizeWritesEveryTypeThatReadsBackAfterReopening) {
   store.set("dict", foundation::Dictionary{{"http://x/a.zip", Value("甲")}});
   store.set("gone", 1);
   store.remove("gone");
-  ASSERT_TRUE(store.synchronize());
+  ASSERT_TRUE(store.flush());
   EXPECT_TRUE(fs::exists(foundation::preferencesDirectory() / "org.novelshelf.novelshelf.plist"));
 
   UserDefaults::reopenStandard();
@@ -63,10 +65,10 @@ TEST(UserDefaults, FailedWriteBeforeRenameKeepsTheOldFile) {
   testsupport::TestWorld world;
   auto& store = UserDefaults::standard();
   store.set("page", 3);
-  ASSERT_TRUE(store.synchronize());
+  ASSERT_TRUE(store.flush());
   store.set("page", 4);
   foundation::testing::failNextAtomicWriteBeforeRename();
-  EXPECT_FALSE(store.synchronize());
+  EXPECT_FALSE(store.flush());
 
   UserDefaults reread(store.file());
   EXPECT_EQ(reread.getInteger("page"), 3);
@@ -74,6 +76,10 @@ TEST(UserDefaults, FailedWriteBeforeRenameKeepsTheOldFile) {
   auto names = foundation::listFolder(store.file().parent_path());
   ASSERT_TRUE(names);
   EXPECT_EQ(names->size(), 1u);
+
+  // The change that did not land is written by the next write, with nothing changed since.
+  ASSERT_TRUE(store.flush());
+  EXPECT_EQ(UserDefaults(store.file()).getInteger("page"), 4);
 }
 
 TEST(UserDefaults, CorruptFileIsMovedAsideWithALogLineAndNeverOverwritten) {
@@ -93,7 +99,7 @@ TEST(UserDefaults, CorruptFileIsMovedAsideWithALogLineAndNeverOverwritten) {
     EXPECT_FALSE(store.object("half"));
     EXPECT_NE(logged.find("kept it as"), std::string::npos) << logged;
     store.set("fresh", 1);
-    ASSERT_TRUE(store.synchronize());
+    ASSERT_TRUE(store.flush());
 
     auto names = foundation::listFolder(file.parent_path());
     ASSERT_TRUE(names);
@@ -119,4 +125,73 @@ TEST(UserDefaults, ConcurrentWritersAndReadersAreSafe) {
   }
   for (auto& th : threads) th.join();
   for (int t = 0; t < 4; ++t) EXPECT_EQ(store.getInteger("k" + std::to_string(t)), 199);
+}
+
+// Holds the first store write on its thread until released, and counts the
+// writes and those made on the test's own thread.
+class WriteWatch {
+ public:
+  WriteWatch() {
+    foundation::testing::setAtomicWriteHook([this](const fs::path&) {
+      if (std::this_thread::get_id() == caller_) {
+        ++onCaller_;
+        return;
+      }
+      if (writes_++ == 0) {
+        started_.set_value();
+        held_.wait();
+      }
+    });
+  }
+  ~WriteWatch() { foundation::testing::setAtomicWriteHook({}); }
+  void waitForFirstWrite() { started_.get_future().wait(); }
+  void release() { release_.set_value(); }
+  int writes() const { return writes_; }
+  int writesOnCaller() const { return onCaller_; }
+
+ private:
+  std::thread::id caller_ = std::this_thread::get_id();
+  std::promise<void> started_, release_;
+  std::shared_future<void> held_ = release_.get_future().share();
+  std::atomic<int> writes_{0}, onCaller_{0};
+};
+
+TEST(UserDefaults, SynchronizeWritesOffTheCallingThreadAndQueuedWritesCoalesceToTheLatest) {
+  testsupport::TestWorld world;
+  auto& store = UserDefaults::standard();
+  const auto reread = [&](const char* key) { return UserDefaults(store.file()).getInteger(key); };
+  WriteWatch watch;
+
+  store.set("page", 1);
+  store.synchronize();
+  watch.waitForFirstWrite();  // on the queue, holding page 1
+  for (int page = 2; page <= 50; ++page) {
+    store.set("page", page);
+    store.synchronize();
+  }
+  store.set("style", 2);  // no synchronize of its own: the queued write carries it
+  watch.release();
+  world.settle();
+  EXPECT_EQ(watch.writesOnCaller(), 0);
+  EXPECT_EQ(watch.writes(), 2) << "the 49 later synchronizes coalesce into one write";
+  EXPECT_EQ(reread("page"), 50);
+  EXPECT_EQ(reread("style"), 2);
+
+  // Nothing changed: nothing is written.
+  store.synchronize();
+  world.settle();
+  EXPECT_EQ(watch.writes(), 2);
+
+  // A flush writes at once, on its caller's thread, what no write has carried yet.
+  store.set("page", 51);
+  ASSERT_TRUE(store.flush());
+  EXPECT_EQ(watch.writesOnCaller(), 1);
+  EXPECT_EQ(reread("page"), 51);
+}
+
+TEST(UserDefaults, ReopeningFlushesTheStoreItReplaces) {
+  testsupport::TestWorld world;
+  UserDefaults::standard().set("currentPage_书", 9);  // never synchronized
+  UserDefaults::reopenStandard();
+  EXPECT_EQ(UserDefaults::standard().getInteger("currentPage_书"), 9);
 }

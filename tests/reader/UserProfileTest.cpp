@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
+#include "platform/foundation/Files.h"
 #include "platform/foundation/UserDefaults.h"
 #include "reader/UserProfile.h"
 #include "tests/support/TestEnvironment.h"
@@ -23,7 +26,8 @@ TEST_F(UserProfileTest, BookTagBeforeAnyBookIsTheNoBookTag) {
   EXPECT_EQ(UserProfile::bookTag(), "100000");
   UserProfile::setBookTag("山城");
   EXPECT_EQ(UserProfile::bookTag(), "山城");
-  // Written through to disk at once.
+  // Reaches the disk through the store's writer.
+  world.settle();
   UserDefaults reread(store().file());
   EXPECT_EQ(reread.getString("currentBookTag"), "山城");
 }
@@ -56,6 +60,7 @@ TEST_F(UserProfileTest, PositionReachesTheStoreOnlyAtSync) {
 
   UserProfile::setShouldReload(true);
   UserProfile::sync();
+  world.settle();
   UserDefaults reread(store().file());
   EXPECT_EQ(reread.getInteger("currentSpine_书"), 3);
   EXPECT_EQ(reread.getInteger("currentPage_书"), 7);
@@ -87,6 +92,7 @@ TEST_F(UserProfileTest, StoredValuesOfAnotherTypeReadAsAbsent) {
 TEST_F(UserProfileTest, StyleIndexIsStoredAtOnceAndReadWithinTheTable) {
   EXPECT_EQ(UserProfile::userReadStyleIndex(), 0);
   UserProfile::setUserReadStyleIndex(7);
+  world.settle();
   EXPECT_EQ(UserDefaults(store().file()).getInteger("userReadStyle"), 7);
   EXPECT_EQ(UserProfile::userReadStyleIndex(), 7);
   for (int64_t bad : {8LL, 100LL, -1LL, 1LL << 40}) {
@@ -102,4 +108,28 @@ TEST_F(UserProfileTest, InitDownloadQueueKeepsExistingQueues) {
   UserProfile::initDownloadQueue();
   EXPECT_EQ(store().getDictionary("downloadingQueue")->size(), 1u);
   EXPECT_TRUE(store().getDictionary("downloadedQueue")->empty());
+}
+
+TEST_F(UserProfileTest, RememberingAnUnchangedPlaceWritesNothing) {
+  std::atomic<int> writes{0};
+  foundation::testing::setAtomicWriteHook([&](const std::filesystem::path&) { ++writes; });
+  const auto remember = [](int32_t page) {
+    UserProfile::setBookTag("书");
+    UserProfile::setUserCurrentSpine(2);
+    UserProfile::setUserCurrentPage(page);
+    UserProfile::setUserCurrentTextSize(19);
+    UserProfile::sync();
+  };
+  remember(4);
+  world.settle();
+  const int first = writes;
+  EXPECT_GE(first, 1);
+  for (int draw = 0; draw < 3; ++draw) remember(4);  // the three page views drawing the same place
+  world.settle();
+  EXPECT_EQ(writes, first);
+  remember(5);
+  world.settle();
+  EXPECT_EQ(writes, first + 1);
+  foundation::testing::setAtomicWriteHook({});
+  EXPECT_EQ(UserDefaults(store().file()).getInteger("currentPage_书"), 5);
 }
