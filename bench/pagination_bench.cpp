@@ -1,10 +1,16 @@
-// Whole-chapter pagination against its floor: one pango layout of the whole
-// chapter at the same width, with its lines measured. Pagination lays each
-// page out on its own, so it can only approach the floor; it should stay
-// within 1.5 times it.
+// Whole-chapter pagination of a 40,000-character chapter against two floors,
+// in CPU time over repetitions:
+//   linear floor: the same text laid out one paragraph at a time at the page
+//     width and font, every line measured: each glyph shaped once. Target:
+//     pagination within 1.1 times it, having shaped at most 1.05 times the
+//     chapter's bytes.
+//   whole layout: one pango layout of the whole chapter (pango's own cost for
+//     a long text grows faster than its length; shown for comparison).
+// And a chapter of 1 MB of line feeds, which must paginate well under a
+// second: its ratio is its time over one second.
 //
 // The chapter is $NOVELSHELF_BENCH_CHAPTER when set, else the longest chapter
-// of the built-in books, repeated to a long chapter, else generated prose.
+// of the built-in books, repeated to 40,000 characters, else generated prose.
 
 #include <benchmark/benchmark.h>
 
@@ -26,7 +32,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kLongChapterUnits = 30000;
+constexpr std::size_t kChapterUnits = 40000;
+constexpr std::size_t kLineFeedBytes = 1024 * 1024;
 
 std::string longestBuiltInChapter() {
   std::string longest;
@@ -60,26 +67,37 @@ struct BenchChapter {
   std::string source;
 };
 
+fs::path benchFile(const char* name, const std::string& text) {
+  const fs::path file = fs::temp_directory_path() / name;
+  foundation::writeFileAtomically(file, text);
+  return file;
+}
+
 const BenchChapter& benchChapter() {
   static const BenchChapter chapter = [] {
     BenchChapter c;
     if (const char* path = std::getenv("NOVELSHELF_BENCH_CHAPTER")) {
-      // Pagination reads the file itself; the floor gets text pango accepts.
+      // Pagination reads the file itself; the floors get text pango accepts.
       c.text = foundation::text::sanitizeUtf8(foundation::readFile(path).value_or(""));
       c.source = path;
       c.file = path;
       return c;
     }
     std::string piece = longestBuiltInChapter();
-    c.source = piece.empty() ? "generated prose" : "the longest built-in chapter";
+    c.source = piece.empty() ? "generated prose" : "the longest built-in chapter, repeated";
     if (piece.empty()) piece = generatedChapter();
     if (piece.back() != '\n') piece += '\n';
-    while (foundation::text::utf16Length(c.text) < kLongChapterUnits) c.text += piece;
-    c.file = fs::temp_directory_path() / "novelshelf-pagination-bench.txt";
-    foundation::writeFileAtomically(c.file, c.text);
+    while (foundation::text::utf16Length(c.text) < kChapterUnits) c.text += piece;
+    c.text.resize(foundation::text::utf8Offset(c.text, kChapterUnits));
+    c.file = benchFile("novelshelf-pagination-bench.txt", c.text);
     return c;
   }();
   return chapter;
+}
+
+const fs::path& lineFeedsFile() {
+  static const fs::path file = benchFile("novelshelf-pagination-bench-linefeeds.txt", std::string(kLineFeedBytes, '\n'));
+  return file;
 }
 
 struct Setting {
@@ -101,65 +119,121 @@ graphics::Rect pageRect() {
   return JJPage::rectForViewSize({info.screenWidth, info.screenHeight});
 }
 
-void paginate(benchmark::State& state, Setting setting) {
+std::map<std::string, double>& shapedPerByte() {
+  static std::map<std::string, double> shaped;
+  return shaped;
+}
+
+void paginateFile(benchmark::State& state, const Setting& setting, const fs::path& file, const std::string& name) {
   useDevice(setting.device);
-  const auto& chapter = benchChapter();
   const auto attributes = TextAttributes::forPage(setting.textSize, graphics::Color::black());
   const graphics::Rect rect = pageRect();
   uint32_t pages = 0;
+  double shaped = 0;
   for (auto _ : state) {
-    JJChapter jj(chapter.file.string());
-    benchmark::DoNotOptimize(jj.loadPage(0, attributes, rect));
-    pages = jj.estimatedPages();
+    JJChapter chapter(file.string());
+    benchmark::DoNotOptimize(chapter.loadPage(0, attributes, rect));
+    pages = chapter.estimatedPages();
+    shaped = static_cast<double>(chapter.bytesLaidOut()) / static_cast<double>(chapter.contents()->size());
   }
   state.counters["pages"] = pages;
+  state.counters["shaped/byte"] = shaped;
+  shapedPerByte()[name] = shaped;
 }
 
-// One layout of the whole chapter at the page width, every line measured.
-void floorLayout(benchmark::State& state, Setting setting) {
-  useDevice(setting.device);
-  const auto& chapter = benchChapter();
+void paginate(benchmark::State& state, Setting setting) {
+  paginateFile(state, setting, benchChapter().file, "pagination/" + settingName(setting));
+}
+
+void paginateLineFeeds(benchmark::State& state) {
+  paginateFile(state, {"phone", 17}, lineFeedsFile(), "line_feeds");
+}
+
+graphics::GObjectPtr<PangoLayout> pageWidthLayout(PangoContext* context, const Setting& setting) {
   const auto style = TextAttributes::forPage(setting.textSize, graphics::Color::black()).textStyle();
-  const graphics::Rect rect = pageRect();
+  graphics::GObjectPtr<PangoLayout> layout(pango_layout_new(context));
+  graphics::applyTextStyle(layout.get(), style);
+  pango_layout_set_width(layout.get(), graphics::toPango(pageRect().width()));
+  pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
+  return layout;
+}
+
+int measureLines(PangoLayout* layout) {
+  graphics::LayoutIterPtr iter(pango_layout_get_iter(layout));
+  int height = 0;
+  do {
+    PangoRectangle logical;
+    pango_layout_iter_get_line_extents(iter.get(), nullptr, &logical);
+    height += logical.height;
+  } while (pango_layout_iter_next_line(iter.get()));
+  return height;
+}
+
+// Each paragraph laid out on its own at the page width: every glyph shaped once.
+void linearFloor(benchmark::State& state, Setting setting) {
+  useDevice(setting.device);
+  const std::string& text = benchChapter().text;
   auto context = graphics::createTextContext();
   for (auto _ : state) {
-    graphics::GObjectPtr<PangoLayout> layout(pango_layout_new(context.get()));
-    graphics::applyTextStyle(layout.get(), style);
-    pango_layout_set_width(layout.get(), graphics::toPango(rect.width()));
-    pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
-    pango_layout_set_text(layout.get(), chapter.text.data(), static_cast<int>(chapter.text.size()));
-    graphics::LayoutIterPtr iter(pango_layout_get_iter(layout.get()));
+    auto layout = pageWidthLayout(context.get(), setting);
     int height = 0;
-    do {
-      PangoRectangle logical;
-      pango_layout_iter_get_line_extents(iter.get(), nullptr, &logical);
-      height += logical.height;
-    } while (pango_layout_iter_next_line(iter.get()));
+    for (std::size_t start = 0; start < text.size();) {
+      const std::size_t end = std::min(text.find('\n', start), text.size());
+      pango_layout_set_text(layout.get(), text.data() + start, static_cast<int>(end - start));
+      height += measureLines(layout.get());
+      start = end + 1;
+    }
     benchmark::DoNotOptimize(height);
   }
 }
 
-// Prints each pagination's time over its floor's after the usual table.
+// One layout of the whole chapter at the page width, every line measured.
+void wholeLayout(benchmark::State& state, Setting setting) {
+  useDevice(setting.device);
+  const std::string& text = benchChapter().text;
+  auto context = graphics::createTextContext();
+  for (auto _ : state) {
+    auto layout = pageWidthLayout(context.get(), setting);
+    pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
+    benchmark::DoNotOptimize(measureLines(layout.get()));
+  }
+}
+
+// Prints the ratios after the usual table: CPU times (steadier than wall time
+// on a busy machine), the median of the repetitions when there are several.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const auto& run : runs)
-      if (run.run_type == Run::RT_Iteration) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    for (const auto& run : runs) {
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.run_type == Run::RT_Iteration || median) times_[run.run_name.str()] = run.GetAdjustedCPUTime();
+    }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\nchapter: %s, %zu code units\n", benchChapter().source.c_str(),
-                foundation::text::utf16Length(benchChapter().text));
+    std::printf("\nchapter: %s, %zu code units, %zu bytes\n", benchChapter().source.c_str(),
+                foundation::text::utf16Length(benchChapter().text), benchChapter().text.size());
     for (const auto& s : kSettings) {
-      const auto pagination = times_.find("pagination/" + settingName(s));
-      const auto floor = times_.find("floor/" + settingName(s));
-      if (pagination == times_.end() || floor == times_.end() || floor->second <= 0) continue;
-      std::printf("%-10s pagination / floor = %.2f\n", settingName(s).c_str(), pagination->second / floor->second);
+      const std::string name = settingName(s);
+      const double pagination = time("pagination/" + name);
+      if (pagination <= 0) continue;
+      if (const double floor = time("linear_floor/" + name); floor > 0)
+        std::printf("pagination_%s_over_linear_floor ratio = %.2f\n", name.c_str(), pagination / floor);
+      if (const double whole = time("whole_layout/" + name); whole > 0)
+        std::printf("pagination_%s_over_whole_layout ratio = %.2f\n", name.c_str(), pagination / whole);
+      std::printf("bytes_shaped_%s_over_chapter ratio = %.2f\n", name.c_str(), shapedPerByte()["pagination/" + name]);
     }
+    // Times are in milliseconds.
+    if (const double feeds = time("line_feeds_1MB"); feeds > 0)
+      std::printf("line_feeds_1MB_over_one_second ratio = %.2f\n", feeds / 1000);
   }
 
  private:
+  double time(const std::string& name) const {
+    const auto it = times_.find(name);
+    return it == times_.end() ? 0 : it->second;
+  }
   std::map<std::string, double> times_;
 };
 
@@ -167,9 +241,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   for (const auto& s : kSettings) {
-    benchmark::RegisterBenchmark(("pagination/" + settingName(s)).c_str(), paginate, s)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("floor/" + settingName(s)).c_str(), floorLayout, s)->Unit(benchmark::kMillisecond);
+    const std::string name = settingName(s);
+    benchmark::RegisterBenchmark(("pagination/" + name).c_str(), paginate, s)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("linear_floor/" + name).c_str(), linearFloor, s)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("whole_layout/" + name).c_str(), wholeLayout, s)->Unit(benchmark::kMillisecond);
   }
+  benchmark::RegisterBenchmark("line_feeds_1MB", paginateLineFeeds)->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -1,18 +1,29 @@
 #include "reader/JJChapter.h"
 
+#include <algorithm>
 #include <filesystem>
 
+#include "platform/foundation/Config.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/Text.h"
+#include "platform/graphics/Context.h"
+#include "platform/graphics/TextFrameCutter.h"
 #include "platform/graphics/TextFramesetter.h"
 
 namespace {
 
-// The chapter file as UTF-8 text; an unreadable file or one that is not
-// UTF-8 counts as empty, and an empty text shows as ".".
+// Pages whose laid-out lines are kept: the three on screen and one turned away.
+constexpr std::size_t kKeptFrames = 4;
+
+// The chapter file as UTF-8 text; an unreadable file, one above the size
+// limit or one that is not UTF-8 counts as empty, and an empty text shows as ".".
 std::string readChapterText(const std::string& path) {
-  std::optional<std::string> bytes = foundation::readFile(path);
+  std::optional<std::string> bytes = foundation::readFile(path, JJChapter::chapterSizeLimit());
+  if (!bytes && foundation::fileExists(path) && !foundation::isFolder(path))
+    foundation::logWarning("chapter " + std::filesystem::path(path).filename().string() +
+                           " is unreadable or larger than the chapter size limit");
   std::string text = bytes && foundation::text::isValidUtf8(*bytes) ? std::move(*bytes) : std::string();
   if (text.empty()) return ".";
   // "\r\n" becomes "\n"; a lone "\r" stays.
@@ -27,17 +38,31 @@ std::string readChapterText(const std::string& path) {
 
 }  // namespace
 
+std::size_t JJChapter::chapterSizeLimit() {
+  const auto configured = foundation::Config::number("chapterSizeLimit");
+  if (!configured || !(*configured >= 1) || *configured > 1e9) return kDefaultChapterSizeLimit;
+  return static_cast<std::size_t>(*configured);
+}
+
 JJChapter::JJChapter(std::string path) : path_(std::move(path)) {
   title_ = std::filesystem::path(path_).stem().string();
 }
+
+JJChapter::~JJChapter() = default;
+JJChapter::JJChapter(JJChapter&&) noexcept = default;
+JJChapter& JJChapter::operator=(JJChapter&&) noexcept = default;
 
 void JJChapter::releaseAllPages() {
   contents_.reset();
   contentsAttributes_.reset();
   pages_.clear();
-  laidOutUnits_ = laidOutBytes_ = 0;
+  pages_.shrink_to_fit();
+  laidOut_ = false;
   estimatedPages_ = 0;
   totalCharacters_ = 0;
+  bytesLaidOut_ = 0;
+  framesetter_.reset();
+  drawnFrames_.clear();
 }
 
 void JJChapter::readContents(const TextAttributes& attributes) {
@@ -51,35 +76,62 @@ uint32_t JJChapter::pickPageIndex(uint32_t index, uint32_t count) {
   return index;
 }
 
-std::shared_ptr<const JJPage> JJChapter::loadPage(uint32_t index, const TextAttributes& attributes,
-                                                   const graphics::Rect& frame) {
+const JJPage* JJChapter::loadPage(uint32_t index, const TextAttributes& attributes, const graphics::Rect& frame) {
   if (!contents_) readContents(attributes);
-  layoutPages(frame);
+  if (!laidOut_) layoutPages(frame);
   if (pages_.empty()) return nullptr;
-  return pages_[pickPageIndex(index, estimatedPages_)];
+  return &pages_[pickPageIndex(index, estimatedPages_)];
 }
 
-// Cuts the rest of the contents into pages. Each page starts where the one
-// before ended, less one leading line feed, and is given at most 500 code
-// units (2000 on a tablet), never splitting a surrogate pair.
+// Cuts the contents into pages. Each page starts where the one before ended,
+// less one leading line feed, and is given at most 500 code units (2000 on a
+// tablet), never splitting a surrogate pair. The cutter lays each stretch of
+// the chapter out once for all the pages it reaches.
 void JJChapter::layoutPages(const graphics::Rect& frame) {
   const std::string& text = *contents_;
-  if (laidOutBytes_ < text.size()) {
-    const std::size_t limit = foundation::Device::isTablet() ? kTabletPageLimit : kPhonePageLimit;
-    graphics::TextFramesetter framesetter(contentsAttributes_->textStyle(), frame.width());
-    std::size_t bytes = laidOutBytes_, units = laidOutUnits_;
-    while (bytes < text.size()) {
-      if (text[bytes] == '\n') ++bytes, ++units;
-      const std::string_view rest(text.data() + bytes, text.size() - bytes);
-      const std::string_view pageText = rest.substr(0, foundation::text::utf8Offset(rest, limit));
-      auto page = std::make_shared<const JJPage>(framesetter, pageText, static_cast<int32_t>(units), frame);
-      totalCharacters_ += static_cast<uint32_t>(page->textRange().length);
-      bytes += page->byteLength();
-      units += static_cast<std::size_t>(page->textRange().length);
-      pages_.push_back(std::move(page));
+  const std::size_t limit = foundation::Device::isTablet() ? kTabletPageLimit : kPhonePageLimit;
+  pageFrame_ = frame;
+  graphics::TextFrameCutter cutter(contentsAttributes_->textStyle(), frame.width(), frame.height());
+  std::size_t bytes = 0, units = 0;
+  while (bytes < text.size()) {
+    if (text[bytes] == '\n') ++bytes, ++units;
+    const std::string_view rest(text.data() + bytes, text.size() - bytes);
+    const std::size_t limitBytes = foundation::text::utf8Offset(rest, limit);
+    std::size_t length = cutter.frameLength(text, bytes, limitBytes);
+    if (length == 0 && !rest.empty()) {
+      // A rectangle too small for one line: take one whole code point (both
+      // halves of a surrogate pair) and show nothing.
+      length = std::min(rest.size(), foundation::text::sequenceLength(static_cast<unsigned char>(rest[0])));
     }
-    laidOutBytes_ = bytes;
-    laidOutUnits_ = units;
+    const auto pageUnits = static_cast<int32_t>(foundation::text::utf16Length(rest.substr(0, length)));
+    pages_.emplace_back(TextRange{static_cast<int32_t>(units), pageUnits}, bytes, length);
+    totalCharacters_ += static_cast<uint32_t>(pageUnits);
+    bytes += length;
+    units += static_cast<std::size_t>(pageUnits);
   }
+  pages_.shrink_to_fit();
+  bytesLaidOut_ = cutter.bytesLaidOut();
+  laidOut_ = true;
   estimatedPages_ = static_cast<uint32_t>(pages_.size());
+}
+
+std::shared_ptr<const graphics::TextFrame> JJChapter::textFrame(const JJPage& page) {
+  if (!contents_ || !contentsAttributes_) return std::make_shared<graphics::TextFrame>();
+  const auto kept = std::find_if(drawnFrames_.begin(), drawnFrames_.end(),
+                                 [&](const auto& entry) { return entry.first == page.byteOffset(); });
+  if (kept != drawnFrames_.end()) {
+    std::rotate(drawnFrames_.begin(), kept, kept + 1);
+    return drawnFrames_.front().second;
+  }
+  if (!framesetter_)
+    framesetter_ = std::make_unique<graphics::TextFramesetter>(contentsAttributes_->textStyle(), pageFrame_.width());
+  const std::string_view text = std::string_view(*contents_).substr(page.byteOffset(), page.byteLength());
+  auto frame = std::make_shared<const graphics::TextFrame>(framesetter_->createFrame(text, pageFrame_.height()));
+  drawnFrames_.insert(drawnFrames_.begin(), {page.byteOffset(), frame});
+  if (drawnFrames_.size() > kKeptFrames) drawnFrames_.pop_back();
+  return frame;
+}
+
+void JJChapter::drawPage(graphics::Context& context, const JJPage& page) {
+  textFrame(page)->draw(context, JJPage::textOrigin(pageFrame_));
 }

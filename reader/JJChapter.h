@@ -6,8 +6,14 @@
 #include <vector>
 
 #include "platform/graphics/Geometry.h"
+#include "platform/graphics/TextFrame.h"
 #include "reader/JJPage.h"
 #include "reader/TextAttributes.h"
+
+namespace graphics {
+class Context;
+class TextFramesetter;
+}  // namespace graphics
 
 // One chapter file laid out into pages. The file is read and the whole
 // chapter cut into pages at the first page request; the attributes and page
@@ -21,17 +27,32 @@ class JJChapter {
   // Code units a page is given at most: a page never holds more.
   static constexpr std::size_t kPhonePageLimit = 500;
   static constexpr std::size_t kTabletPageLimit = 2000;
+  // A chapter file larger than this many bytes reads as unreadable; a
+  // novel's chapter is far smaller. The setting "chapterSizeLimit" (bytes)
+  // of the configuration changes it.
+  static constexpr std::size_t kDefaultChapterSizeLimit = 8 * 1024 * 1024;
+  static std::size_t chapterSizeLimit();
 
   // Does not read the file.
   explicit JJChapter(std::string path);
+  ~JJChapter();
+  JJChapter(JJChapter&&) noexcept;
+  JJChapter& operator=(JJChapter&&) noexcept;
 
   // The page to show for `index`: 999 gives the page before the last (when
   // there are two or more), an index at or past the end the last page, any
-  // other index that page. Lays the chapter out first if needed.
-  std::shared_ptr<const JJPage> loadPage(uint32_t index, const TextAttributes& attributes,
-                                          const graphics::Rect& frame);
+  // other index that page. Lays the chapter out first if needed. The page
+  // stays valid until the pages are released.
+  const JJPage* loadPage(uint32_t index, const TextAttributes& attributes, const graphics::Rect& frame);
   // The page-picking rule alone, for `count` pages (at least 1).
   static uint32_t pickPageIndex(uint32_t index, uint32_t count);
+
+  // The laid-out lines of a page of this chapter, ready to draw. The few
+  // pages drawn last are kept; others are laid out again.
+  std::shared_ptr<const graphics::TextFrame> textFrame(const JJPage& page);
+  // Draws the page's lines with the page rectangle's top edge 20 points
+  // below its y, in view coordinates.
+  void drawPage(graphics::Context& context, const JJPage& page);
 
   // Forgets the text and the pages; the next request reads and lays out anew.
   void releaseAllPages();
@@ -46,10 +67,14 @@ class JJChapter {
   const std::optional<std::string>& contents() const { return contents_; }
   // The attributes of the first layout, once laid out.
   const std::optional<TextAttributes>& contentsAttributes() const { return contentsAttributes_; }
+  // The page rectangle of the first layout, shared by every page.
+  const graphics::Rect& pageFrame() const { return pageFrame_; }
 
-  const std::vector<std::shared_ptr<const JJPage>>& pages() const { return pages_; }
+  const std::vector<JJPage>& pages() const { return pages_; }
   uint32_t estimatedPages() const { return estimatedPages_; }
   uint32_t totalCharacters() const { return totalCharacters_; }
+  // Bytes of the chapter shaped to cut it into pages (drawing not counted).
+  std::size_t bytesLaidOut() const { return bytesLaidOut_; }
 
   // The page the reader is on in this chapter; the reader screen keeps it here.
   uint32_t lastReadPage() const { return lastReadPage_; }
@@ -64,11 +89,15 @@ class JJChapter {
   std::string author_;
   std::optional<std::string> contents_;
   std::optional<TextAttributes> contentsAttributes_;
-  std::vector<std::shared_ptr<const JJPage>> pages_;
-  // Where the last page laid out ends, in code units and in bytes.
-  std::size_t laidOutUnits_ = 0;
-  std::size_t laidOutBytes_ = 0;
+  graphics::Rect pageFrame_;
+  std::vector<JJPage> pages_;
+  bool laidOut_ = false;
   uint32_t estimatedPages_ = 0;
   uint32_t totalCharacters_ = 0;
   uint32_t lastReadPage_ = 0;
+  std::size_t bytesLaidOut_ = 0;
+
+  // The pages drawn last, by their byte offset, most recent first.
+  std::unique_ptr<graphics::TextFramesetter> framesetter_;
+  std::vector<std::pair<std::size_t, std::shared_ptr<const graphics::TextFrame>>> drawnFrames_;
 };

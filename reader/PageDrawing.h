@@ -11,5 +11,5 @@
 // colour) and the page rectangle of a view of `viewSize`, and drawn with the
 // rectangle's top edge 20 points below its y. The chapter keeps the
 // attributes of its first layout. Returns the page drawn.
-std::shared_ptr<const JJPage> drawChapterPage(graphics::Context& context, JJChapter& chapter, uint32_t pageIndex,
+const JJPage* drawChapterPage(graphics::Context& context, JJChapter& chapter, uint32_t pageIndex,
                                               graphics::Size viewSize);

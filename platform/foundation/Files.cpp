@@ -1,6 +1,7 @@
 #include "platform/foundation/Files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -126,6 +127,37 @@ std::optional<std::string> readFile(const fs::path& path) {
   if (!in || isFolder(path)) return std::nullopt;
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+std::optional<std::string> readFile(const fs::path& path, std::size_t maxBytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat info {};
+  std::optional<std::string> bytes;
+  // The size first, so a huge file is refused without a read; the read stays
+  // bounded too, for a file that grows meanwhile or tells no size.
+  if (::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode) && static_cast<std::uint64_t>(info.st_size) <= maxBytes) {
+    bytes.emplace();
+    bytes->resize(std::min<std::size_t>(static_cast<std::size_t>(info.st_size), maxBytes) + 1);
+    std::size_t filled = 0;
+    for (;;) {
+      if (filled == bytes->size()) {
+        if (filled > maxBytes) break;
+        bytes->resize(std::min(maxBytes + 1, filled * 2 + 4096));
+      }
+      const ssize_t n = ::read(fd, bytes->data() + filled, bytes->size() - filled);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        if (n < 0) filled = maxBytes + 1;  // a failed read is no file
+        break;
+      }
+      filled += static_cast<std::size_t>(n);
+    }
+    if (filled > maxBytes) bytes.reset();
+    else bytes->resize(filled);
+  }
+  ::close(fd);
   return bytes;
 }
 

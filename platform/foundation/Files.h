@@ -29,6 +29,9 @@ bool moveItem(const std::filesystem::path& from, const std::filesystem::path& to
 std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file);
 
 std::optional<std::string> readFile(const std::filesystem::path& path);
+// The same for a file of at most `maxBytes`: one that holds more is nullopt,
+// and is never read whole.
+std::optional<std::string> readFile(const std::filesystem::path& path, std::size_t maxBytes);
 // Writes to a temporary file beside `path`, flushes it to disk and renames it
 // over `path`: a crash leaves either the old file or the new one, never half.
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);

@@ -42,16 +42,17 @@ TEST_F(PageDrawingTest, DrawsWithTheReadersTextSizeAndStyleOfTheFirstDraw) {
 
   graphics::Bitmap bitmap(graphics::Size{320, 480}, 1);
   bitmap.clear(Color::white());
-  std::shared_ptr<const JJPage> page;
+  const JJPage* page = nullptr;
   {
     graphics::Context context(bitmap);
     page = drawChapterPage(context, chapter, 0, {320, 480});
   }
   ASSERT_TRUE(page);
-  EXPECT_EQ(page->frame(), (graphics::Rect{10, 10, 300, 400}));
-  EXPECT_EQ(page->textFrame().style().font.pointSize(), 25);
-  EXPECT_EQ(page->textFrame().style().font.name(), "FZLTHJW--GB1-0");
-  EXPECT_EQ(page->textFrame().style().color, Color::darkGray());
+  EXPECT_EQ(chapter.pageFrame(), (graphics::Rect{10, 10, 300, 400}));
+  const auto frame = chapter.textFrame(*page);
+  EXPECT_EQ(frame->style().font.pointSize(), 25);
+  EXPECT_EQ(frame->style().font.name(), "FZLTHJW--GB1-0");
+  EXPECT_EQ(frame->style().color, Color::darkGray());
   EXPECT_NEAR(darkestRed(bitmap), 1.0 / 3, 0.02);
 
   // Later draws with another size and style keep the chapter's first layout.

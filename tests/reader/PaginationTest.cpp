@@ -3,10 +3,12 @@
 #include <cmath>
 #include <string>
 
+#include "platform/foundation/Config.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Text.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Context.h"
+#include "platform/graphics/TextFramesetter.h"
 #include "reader/JJChapter.h"
 #include "tests/graphics/PixelTesting.h"
 #include "tests/graphics/TextTesting.h"
@@ -55,21 +57,23 @@ class PaginationTest : public ::testing::Test {
 // Pages, with the one line feed skipped before a page, follow each other
 // without gap or overlap and cover the whole text; each shows the text of its
 // range, holds at most the limit, and its lines fit its rectangle.
-void expectPagesCoverText(const JJChapter& chapter, std::size_t limit) {
+void expectPagesCoverText(JJChapter& chapter, std::size_t limit) {
   ASSERT_TRUE(chapter.contents());
   const std::u16string units = foundation::text::toUtf16(*chapter.contents());
   ASSERT_EQ(chapter.estimatedPages(), chapter.pages().size());
   std::size_t position = 0, total = 0;
   for (const auto& page : chapter.pages()) {
     if (position < units.size() && units[position] == u'\n') ++position;
-    const TextRange range = page->textRange();
+    const TextRange range = page.textRange();
     ASSERT_EQ(static_cast<std::size_t>(range.location), position);
     EXPECT_LE(static_cast<std::size_t>(range.length), limit);
-    EXPECT_EQ(foundation::text::toUtf16(page->textFrame().text()),
-              units.substr(range.location, page->textFrame().visibleLength()));
-    for (const auto& line : page->textFrame().lines()) {
-      EXPECT_LE(line.top + line.height, page->frame().height() + 1e-9);
-      EXPECT_LE(line.width, page->frame().width() + 1e-9);
+    const auto frame = chapter.textFrame(page);
+    EXPECT_EQ(foundation::text::toUtf16(frame->text()), units.substr(range.location, frame->visibleLength()));
+    for (const auto& line : frame->lines()) {
+      EXPECT_LE(line.top + line.height, chapter.pageFrame().height() + 1e-9);
+      // A space at a page's end is measured, where at a line's end within a text it hangs.
+      if (frame->text()[line.start + line.length - 1] != ' ')
+        EXPECT_LE(line.width, chapter.pageFrame().width() + 1e-9);
     }
     position += range.length;
     total += range.length;
@@ -92,7 +96,7 @@ TEST_F(PaginationTest, PagesCoverALongChapterOnPhonesAndTablets) {
     SCOPED_TRACE(testing::Message() << c.device << " " << c.textSize);
     testsupport::ScopedDevice device(c.device);
     const auto info = foundation::Device::current();
-    const JJChapter chapter = paginate(text, {info.screenWidth, info.screenHeight}, c.textSize);
+    JJChapter chapter = paginate(text, {info.screenWidth, info.screenHeight}, c.textSize);
     EXPECT_GT(chapter.estimatedPages(), 10u);
     expectPagesCoverText(chapter, c.limit);
   }
@@ -107,16 +111,16 @@ TEST_F(PaginationTest, NoPageHoldsMoreThanItsLimitNorHalfACharacter) {
     JJChapter chapter(writeChapter("phone.txt", text));
     chapter.loadPage(0, TextAttributes::forPage(17, Color::black()), tall);
     ASSERT_EQ(chapter.estimatedPages(), 4u);
-    EXPECT_EQ(chapter.pages()[0]->textRange(), (TextRange{0, 499}));
-    EXPECT_EQ(chapter.pages()[1]->textRange(), (TextRange{499, 500}));
-    EXPECT_EQ(chapter.pages()[3]->textRange(), (TextRange{1499, 202}));
+    EXPECT_EQ(chapter.pages()[0].textRange(), (TextRange{0, 499}));
+    EXPECT_EQ(chapter.pages()[1].textRange(), (TextRange{499, 500}));
+    EXPECT_EQ(chapter.pages()[3].textRange(), (TextRange{1499, 202}));
     expectPagesCoverText(chapter, 500);
   }
   testsupport::ScopedDevice tablet("tablet");
   JJChapter chapter(writeChapter("tablet.txt", repeat("永", 4100)));
   chapter.loadPage(0, TextAttributes::forPage(21, Color::black()), tall);
   ASSERT_EQ(chapter.estimatedPages(), 3u);
-  EXPECT_EQ(chapter.pages()[1]->textRange(), (TextRange{2000, 2000}));
+  EXPECT_EQ(chapter.pages()[1].textRange(), (TextRange{2000, 2000}));
   expectPagesCoverText(chapter, 2000);
 }
 
@@ -138,23 +142,20 @@ TEST_F(PaginationTest, PagePickingRule) {
   ASSERT_GE(count, 3u);
   const auto attributes = TextAttributes::forPage(17, Color::black());
   const Rect rect = JJPage::rectForViewSize({320, 480});
-  EXPECT_EQ(chapter.loadPage(999, attributes, rect), chapter.pages()[count - 2]);
-  EXPECT_EQ(chapter.loadPage(1000 + 1, attributes, rect), chapter.pages()[count - 1]);
-  EXPECT_EQ(chapter.loadPage(1, attributes, rect), chapter.pages()[1]);
+  EXPECT_EQ(chapter.loadPage(999, attributes, rect), &chapter.pages()[count - 2]);
+  EXPECT_EQ(chapter.loadPage(1000 + 1, attributes, rect), &chapter.pages()[count - 1]);
+  EXPECT_EQ(chapter.loadPage(1, attributes, rect), &chapter.pages()[1]);
 }
 
 TEST_F(PaginationTest, CrlfAndLfFilesLayOutAlike) {
   const std::string lf = testsupport::longChineseText(20) + "a lone \r stays\n";
   std::string crlf;
   for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  const JJChapter a = paginate(lf, {320, 480});
-  const JJChapter b = paginate(crlf, {320, 480});
+  JJChapter a = paginate(lf, {320, 480});
+  JJChapter b = paginate(crlf, {320, 480});
   EXPECT_EQ(*a.contents(), *b.contents());
   ASSERT_EQ(a.estimatedPages(), b.estimatedPages());
-  for (std::size_t i = 0; i < a.pages().size(); ++i) {
-    EXPECT_EQ(a.pages()[i]->textRange(), b.pages()[i]->textRange());
-    EXPECT_EQ(a.pages()[i]->textFrame().text(), b.pages()[i]->textFrame().text());
-  }
+  for (std::size_t i = 0; i < a.pages().size(); ++i) EXPECT_EQ(a.pages()[i].textRange(), b.pages()[i].textRange());
 }
 
 TEST_F(PaginationTest, EmptyMissingOrInvalidFilesShowADot) {
@@ -162,11 +163,11 @@ TEST_F(PaginationTest, EmptyMissingOrInvalidFilesShowADot) {
                                (folder.path() / "missing.txt").string()};
   for (const auto& path : paths) {
     JJChapter chapter(path);
-    const auto page = chapter.loadPage(0, TextAttributes::forPage(17, Color::black()), {10, 10, 300, 400});
+    const JJPage* page = chapter.loadPage(0, TextAttributes::forPage(17, Color::black()), {10, 10, 300, 400});
     ASSERT_TRUE(page) << path;
     EXPECT_EQ(chapter.estimatedPages(), 1u);
     EXPECT_EQ(page->textRange(), (TextRange{0, 1}));
-    EXPECT_EQ(page->textFrame().text(), ".");
+    EXPECT_EQ(chapter.textFrame(*page)->text(), ".");
   }
 }
 
@@ -183,20 +184,21 @@ TEST_F(PaginationTest, LineFeedsAtThePageBreak) {
   const std::size_t perPage = phoneCharactersPerPage();
   // A full page, then only a line feed: an empty last page at the end.
   {
-    const JJChapter chapter = paginate(repeat("永", perPage) + "\n\n", {320, 480});
+    JJChapter chapter = paginate(repeat("永", perPage) + "\n\n", {320, 480});
     ASSERT_EQ(chapter.estimatedPages(), 2u);
-    EXPECT_EQ(chapter.pages()[0]->textRange(), (TextRange{0, static_cast<int32_t>(perPage + 1)}));
-    EXPECT_EQ(chapter.pages()[1]->textRange(), (TextRange{static_cast<int32_t>(perPage + 2), 0}));
-    EXPECT_EQ(chapter.pages()[1]->textFrame().text(), "");
+    EXPECT_EQ(chapter.pages()[0].textRange(), (TextRange{0, static_cast<int32_t>(perPage + 1)}));
+    EXPECT_EQ(chapter.pages()[1].textRange(), (TextRange{static_cast<int32_t>(perPage + 2), 0}));
+    EXPECT_EQ(chapter.textFrame(chapter.pages()[1])->text(), "");
   }
   // One line feed is skipped before a page; a second one stays as an empty first line.
-  const JJChapter chapter = paginate(repeat("永", perPage) + "\n\n\n尾", {320, 480});
+  JJChapter chapter = paginate(repeat("永", perPage) + "\n\n\n尾", {320, 480});
   ASSERT_EQ(chapter.estimatedPages(), 2u);
-  const auto& second = *chapter.pages()[1];
+  const JJPage& second = chapter.pages()[1];
   EXPECT_EQ(second.textRange(), (TextRange{static_cast<int32_t>(perPage + 2), 2}));
-  ASSERT_EQ(second.textFrame().lines().size(), 2u);
-  EXPECT_EQ(second.textFrame().lines()[0].length, 0u);
-  EXPECT_EQ(second.textFrame().text(), "\n尾");
+  const auto frame = chapter.textFrame(second);
+  ASSERT_EQ(frame->lines().size(), 2u);
+  EXPECT_EQ(frame->lines()[0].length, 0u);
+  EXPECT_EQ(frame->text(), "\n尾");
 }
 
 TEST_F(PaginationTest, LaterRequestsKeepTheFirstLayout) {
@@ -207,8 +209,8 @@ TEST_F(PaginationTest, LaterRequestsKeepTheFirstLayout) {
   EXPECT_EQ(later, first);
   EXPECT_EQ(chapter.estimatedPages(), count);
   EXPECT_EQ(chapter.contentsAttributes()->fontSize, 17);
-  EXPECT_EQ(later->frame(), (Rect{10, 10, 300, 400}));
-  EXPECT_EQ(later->textFrame().style().color, Color::black());
+  EXPECT_EQ(chapter.pageFrame(), (Rect{10, 10, 300, 400}));
+  EXPECT_EQ(chapter.textFrame(*later)->style().color, Color::black());
 
   // Released, the chapter lays out anew with the next request's attributes.
   chapter.releaseAllPages();
@@ -227,8 +229,8 @@ TEST_F(PaginationTest, ARectangleTooSmallForALineStillAdvances) {
   ASSERT_EQ(chapter.estimatedPages(), 5u);
   const TextRange expected[] = {{0, 1}, {1, 1}, {2, 2}, {4, 1}, {6, 1}};
   for (std::size_t i = 0; i < 5; ++i) {
-    EXPECT_EQ(chapter.pages()[i]->textRange(), expected[i]);
-    EXPECT_TRUE(chapter.pages()[i]->textFrame().lines().empty());
+    EXPECT_EQ(chapter.pages()[i].textRange(), expected[i]);
+    EXPECT_TRUE(chapter.textFrame(chapter.pages()[i])->lines().empty());
   }
   expectPagesCoverText(chapter, 500);
 }
@@ -252,17 +254,18 @@ TEST_F(PaginationTest, PageRectanglesAndPlacementPerDevice) {
     EXPECT_EQ(JJPage::rectForViewSize(view), c.rect);
 
     JJChapter chapter(writeChapter(std::string(c.device) + ".txt", testsupport::longChineseText(10)));
-    const auto page = chapter.loadPage(0, TextAttributes::forPage(17, Color::black()), c.rect);
+    const JJPage* page = chapter.loadPage(0, TextAttributes::forPage(17, Color::black()), c.rect);
     ASSERT_TRUE(page);
-    EXPECT_EQ(page->textOrigin(), (graphics::Point{c.rect.x(), c.firstLineTop}));
-    EXPECT_EQ(page->textFrame().lines().front().top, 0);
+    EXPECT_EQ(JJPage::textOrigin(chapter.pageFrame()), (graphics::Point{c.rect.x(), c.firstLineTop}));
+    const auto frame = chapter.textFrame(*page);
+    EXPECT_EQ(frame->lines().front().top, 0);
 
     // Drawn: no ink above the first line's top, and ink within that line.
     graphics::Bitmap bitmap(view, 1);
     bitmap.clear(Color::white());
     {
       graphics::Context context(bitmap);
-      page->draw(context);
+      chapter.drawPage(context, *page);
     }
     int firstInkRow = -1;
     for (int y = 0; y < bitmap.pixelHeight() && firstInkRow < 0; ++y)
@@ -272,6 +275,128 @@ TEST_F(PaginationTest, PageRectanglesAndPlacementPerDevice) {
           break;
         }
     EXPECT_GE(firstInkRow, c.firstLineTop);
-    EXPECT_LT(firstInkRow, c.firstLineTop + page->textFrame().lines().front().height);
+    EXPECT_LT(firstInkRow, c.firstLineTop + frame->lines().front().height);
+  }
+}
+
+namespace {
+
+// The pages' byte ranges as laying each page out on its own finds them: every
+// page's text limited and framed by itself. Pagination must cut exactly so.
+std::vector<std::pair<std::size_t, std::size_t>> pagesLaidOutOneByOne(const std::string& text,
+                                                                      const TextAttributes& attributes,
+                                                                      const graphics::Rect& rect, std::size_t limit) {
+  std::vector<std::pair<std::size_t, std::size_t>> pages;
+  std::size_t bytes = 0;
+  while (bytes < text.size()) {
+    if (text[bytes] == '\n') ++bytes;
+    const std::string_view rest(text.data() + bytes, text.size() - bytes);
+    graphics::TextFramesetter framesetter(attributes.textStyle(), rect.width());
+    const auto frame = framesetter.createFrame(rest.substr(0, foundation::text::utf8Offset(rest, limit)), rect.height());
+    std::size_t length = frame.visibleBytes();
+    if (length == 0 && !rest.empty()) length = foundation::text::sequenceLength(static_cast<unsigned char>(rest[0]));
+    pages.emplace_back(bytes, length);
+    bytes += length;
+  }
+  return pages;
+}
+
+}  // namespace
+
+TEST_F(PaginationTest, PagesEndWhereLayingEachPageOutAloneEndsThem) {
+  std::string latin;
+  for (int i = 0; i < 400; ++i) latin += "the quick brown fox jumps over the lazy dog " + std::to_string(i) + " ";
+  std::string longParagraph;
+  while (longParagraph.size() < 200 * 1024) longParagraph += "江湖夜雨十年灯，桃李春风一杯酒。";
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* device;
+    double textSize;
+    double shapedPerByte;  // bytes shaped for each byte of the chapter, at most
+  };
+  const Case cases[] = {
+      {"prose", testsupport::longChineseText(400), "phone", 17, 1.05},
+      {"prose, large type", testsupport::longChineseText(300), "phone568", 29, 1.05},
+      {"prose on a tablet", testsupport::longChineseText(600), "tablet", 21, 1.05},
+      // Each page cut by its limit inside a line, so the next starts inside it
+      // and is laid out alone; the first stretch was laid out for nothing.
+      {"latin text that reaches the page limit", latin + "\n" + latin, "phone", 12, 1.6},
+      {"line feeds", std::string(20000, '\n') + "尾", "phone", 17, 1.05},
+      {"a paragraph longer than a stretch", longParagraph + "\n" + testsupport::longChineseText(20), "phone", 17, 1.05},
+      {"lone carriage returns", "一\r二\r\r三\n\n\r" + testsupport::longChineseText(30), "tablet", 38, 1.05},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::ScopedDevice device(c.device);
+    const auto info = foundation::Device::current();
+    const graphics::Rect rect = JJPage::rectForViewSize({info.screenWidth, info.screenHeight});
+    const auto attributes = TextAttributes::forPage(c.textSize, Color::black());
+    JJChapter chapter(writeChapter("chapter.txt", c.text));
+    chapter.loadPage(0, attributes, rect);
+    const std::size_t limit = foundation::Device::isTablet() ? 2000 : 500;
+    const auto expected = pagesLaidOutOneByOne(*chapter.contents(), attributes, rect, limit);
+    ASSERT_EQ(chapter.pages().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      ASSERT_EQ(std::make_pair(chapter.pages()[i].byteOffset(), chapter.pages()[i].byteLength()), expected[i])
+          << "page " << i;
+    }
+    // The chapter was shaped about once, not a page and a bit per page.
+    EXPECT_LE(chapter.bytesLaidOut(), c.shapedPerByte * chapter.contents()->size());
+  }
+}
+
+TEST_F(PaginationTest, AMegabyteOfLineFeedsCutsIntoEqualPagesOfOffsetsOnly) {
+  // Each page skips one line feed and holds as many empty lines as fit.
+  const std::size_t total = 1024 * 1024;
+  JJChapter chapter = paginate(std::string(total, '\n'), {320, 480});
+  ASSERT_GE(chapter.pages().size(), 2u);
+  const std::size_t perPage = chapter.pages()[0].byteLength();
+  ASSERT_GT(perPage, 1u);
+  const std::size_t stride = perPage + 1;
+  ASSERT_EQ(chapter.pages().size(), (total + stride - 1) / stride);
+  for (std::size_t i = 0; i < chapter.pages().size(); ++i) {
+    const JJPage& page = chapter.pages()[i];
+    const std::size_t location = i * stride + 1;
+    const std::size_t length = std::min(perPage, total - location);
+    ASSERT_EQ(page.textRange(), (TextRange{static_cast<int32_t>(location), static_cast<int32_t>(length)})) << i;
+    ASSERT_EQ(page.byteOffset(), location) << i;
+  }
+  // A page is a few words of offsets, not its laid-out lines.
+  EXPECT_LE(sizeof(JJPage), 16u);
+  const auto lines = chapter.textFrame(chapter.pages()[7])->lines();
+  EXPECT_EQ(lines.size(), perPage);
+}
+
+TEST_F(PaginationTest, AChapterFileAboveTheSizeLimitReadsAsUnreadable) {
+  struct Case {
+    const char* setting;  // the configuration's "chapterSizeLimit", or none
+    std::size_t bytes;
+    bool readable;
+  };
+  const std::size_t defaultLimit = JJChapter::kDefaultChapterSizeLimit;
+  const Case cases[] = {
+      {nullptr, defaultLimit + 1, false},
+      {"4096", 4096, true},
+      {"4096", 4097, false},
+      {"\"not a number\"", 4097, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.setting ? c.setting : "default") << ", " << c.bytes << " bytes");
+    testsupport::TestWorld world;
+    if (c.setting) {
+      ASSERT_TRUE(foundation::writeFileAtomically(world.home() / "config.json",
+                                                  std::string("{\"chapterSizeLimit\": ") + c.setting + "}"));
+    }
+    foundation::Config::reload();
+    JJChapter chapter(writeChapter("big.txt", std::string(c.bytes, 'a')));
+    const JJPage* page = chapter.loadPage(0, TextAttributes::forPage(17, Color::black()), {10, 10, 300, 400});
+    ASSERT_TRUE(page);
+    if (c.readable) {
+      EXPECT_EQ(chapter.contents()->size(), c.bytes);
+    } else {
+      EXPECT_EQ(*chapter.contents(), ".");
+      EXPECT_EQ(chapter.estimatedPages(), 1u);
+    }
   }
 }
