@@ -1,6 +1,6 @@
 // Parsing a 2,000-book list with its attributes decrypted, against expat
 // alone walking the same document; prints the ratio of their CPU times
-// (steadier than wall time on a busy machine).
+// (steadier than wall time on a busy machine). Target: at most 2.0.
 #include <benchmark/benchmark.h>
 #include <expat.h>
 
@@ -74,16 +74,19 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const auto& run : runs)
-      if (run.run_type == Run::RT_Iteration) times_[run.benchmark_name()] = run.GetAdjustedCPUTime();
+    // The median of the repetitions when there are several.
+    for (const auto& run : runs) {
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.run_type == Run::RT_Iteration || median) times_[run.run_name.str()] = run.GetAdjustedCPUTime();
+    }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
     auto full = times_.find("parse_and_decrypt");
     auto floor = times_.find("expat_alone");
     if (full == times_.end() || floor == times_.end() || floor->second <= 0) return;
-    std::printf("\n%d books, %zu bytes: parse and decrypt / expat alone = %.2f\n", kBooks, bookListDocument().size(),
-                full->second / floor->second);
+    std::printf("\n%d books, %zu bytes\ncatalogue_parse_and_decrypt_over_expat ratio = %.2f\n", kBooks,
+                bookListDocument().size(), full->second / floor->second);
   }
 
  private:

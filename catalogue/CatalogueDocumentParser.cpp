@@ -8,19 +8,25 @@ struct DocumentKind;
 template <>
 struct DocumentKind<CityBook> {
   static constexpr const char* root = "book";
-  static auto make(const ItemAttributes& item, const catalogue::ParseContext& c) { return catalogue::makeCityBook(item, c); }
+  static auto make(const ItemAttributes& item, const catalogue::ParseContext& c, catalogue::AttributeDecryptor& d) {
+    return catalogue::makeCityBook(item, c, d);
+  }
 };
 
 template <>
 struct DocumentKind<ZhuanTi> {
   static constexpr const char* root = "zt";
-  static auto make(const ItemAttributes& item, const catalogue::ParseContext&) { return catalogue::makeZhuanTi(item); }
+  static auto make(const ItemAttributes& item, const catalogue::ParseContext&, catalogue::AttributeDecryptor&) {
+    return catalogue::makeZhuanTi(item);
+  }
 };
 
 template <>
 struct DocumentKind<Tag> {
   static constexpr const char* root = "tag";
-  static auto make(const ItemAttributes& item, const catalogue::ParseContext& c) { return catalogue::makeTag(item, c); }
+  static auto make(const ItemAttributes& item, const catalogue::ParseContext&, catalogue::AttributeDecryptor& d) {
+    return catalogue::makeTag(item, d);
+  }
 };
 
 }  // namespace
@@ -28,11 +34,12 @@ struct DocumentKind<Tag> {
 template <typename Record>
 CatalogueDocumentParser<Record>::CatalogueDocumentParser(catalogue::ParseContext context)
     : context_(std::move(context)),
+      decryptor_(context_.catalogueKey),
       xml_(DocumentKind<Record>::root, [this](const ItemAttributes& item) { addItem(item); }) {}
 
 template <typename Record>
 void CatalogueDocumentParser<Record>::addItem(const ItemAttributes& item) {
-  records_.push_back(DocumentKind<Record>::make(item, context_));
+  records_.push_back(DocumentKind<Record>::make(item, context_, decryptor_));
 }
 
 template <typename Record>

@@ -28,6 +28,7 @@ class CatalogueDocumentParser {
   void addItem(const ItemAttributes& item);
 
   catalogue::ParseContext context_;
+  catalogue::AttributeDecryptor decryptor_;
   List records_;
   CatalogueXmlParser xml_;
 };

@@ -25,37 +25,45 @@ ParseContext ParseContext::current() {
   return ParseContext{foundation::Config::string("catalogueKey", ""), catalogue::descriptionLimit()};
 }
 
-std::string decryptAttribute(const char* base64Text, std::string_view key) {
-  if (!base64Text) return {};
-  foundation::Data cipher = Base64Codec::decodeBase64Text(base64Text);
-  auto plain = AES256DecryptWithKey(std::span<const std::uint8_t>(cipher), key);
-  if (!plain) return {};
-  std::string text(plain->begin(), plain->end());
-  if (!foundation::text::isValidUtf8(text)) return {};
+AttributeDecryptor::AttributeDecryptor(std::string_view key) : cipher_(std::make_unique<Aes256Decryptor>(key)) {}
+
+AttributeDecryptor::~AttributeDecryptor() = default;
+
+std::string AttributeDecryptor::decrypt(const char* base64Text) {
+  std::string text;
+  if (!base64Text) return text;
+  Base64Codec::decodeBase64Text(base64Text, cipherText_);
+  if (!cipher_->decrypt(cipherText_, text) || !foundation::text::isValidUtf8(text)) return {};
   return text;
+}
+
+std::string decryptAttribute(const char* base64Text, std::string_view key) {
+  return AttributeDecryptor(key).decrypt(base64Text);
 }
 
 std::size_t descriptionLimit() {
   return foundation::Device::isTablet() ? kTabletDescriptionLimit : kPhoneDescriptionLimit;
 }
 
-std::string cutDescription(std::string_view description, std::size_t limit) {
+std::string cutDescription(std::string description, std::size_t limit) {
+  if (foundation::text::utf16Length(description) <= limit) return description;
   // Walks only as far as the limit: the cut lies at the end exactly when the
   // whole text fits (a pair straddling the limit moves it back, not to the end).
   const std::size_t cut = foundation::text::utf8Offset(description, limit);
-  if (cut == description.size()) return std::string(description);
-  return foundation::format("%@...", description.substr(0, cut));
+  if (cut == description.size()) return description;
+  description.resize(cut);
+  return description += "...";
 }
 
-std::shared_ptr<CityBook> makeCityBook(const ItemAttributes& item, const ParseContext& context) {
+std::shared_ptr<CityBook> makeCityBook(const ItemAttributes& item, const ParseContext& context,
+                                       AttributeDecryptor& decryptor) {
   auto book = std::make_shared<CityBook>();
-  const std::string_view key = context.catalogueKey;
   book->setBid(plainAttribute(item, "id"));
-  book->setAuthor(decryptAttribute(item.find("author"), key));
-  book->setImage(decryptAttribute(item.find("image"), key));
-  book->setUrl(decryptAttribute(item.find("url"), key));
-  book->setDesc(cutDescription(decryptAttribute(item.find("des"), key), context.descriptionLimit));
-  book->setName(decryptAttribute(item.find("name"), key));
+  book->setAuthor(decryptor.decrypt(item.find("author")));
+  book->setImage(decryptor.decrypt(item.find("image")));
+  book->setUrl(decryptor.decrypt(item.find("url")));
+  book->setDesc(cutDescription(decryptor.decrypt(item.find("des")), context.descriptionLimit));
+  book->setName(decryptor.decrypt(item.find("name")));
   return book;
 }
 
@@ -66,10 +74,10 @@ std::shared_ptr<ZhuanTi> makeZhuanTi(const ItemAttributes& item) {
   return topic;
 }
 
-std::shared_ptr<Tag> makeTag(const ItemAttributes& item, const ParseContext& context) {
+std::shared_ptr<Tag> makeTag(const ItemAttributes& item, AttributeDecryptor& decryptor) {
   auto tag = std::make_shared<Tag>();
-  tag->setName(decryptAttribute(item.find("name"), context.catalogueKey));
-  tag->setUrl(decryptAttribute(item.find("url"), context.catalogueKey));
+  tag->setName(decryptor.decrypt(item.find("name")));
+  tag->setUrl(decryptor.decrypt(item.find("url")));
   return tag;
 }
 

@@ -28,10 +28,19 @@ CatalogueXmlParser::~CatalogueXmlParser() {
   if (parser_) XML_ParserFree(parser_);
 }
 
+void CatalogueXmlParser::refuse() {
+  failed_ = true;
+  XML_StopParser(parser_, XML_FALSE);
+}
+
 void CatalogueXmlParser::startElement(void* self, const char* name, const char** attributes) {
   auto* parser = static_cast<CatalogueXmlParser*>(self);
+  if (parser->failed_) return;
   if (parser->depth_++ == 0) parser->rootMatches_ = parser->rootName_ == name;
-  if (std::strcmp(name, "item") == 0) parser->onItem_(ItemAttributes(attributes));
+  if (parser->depth_ > kMaxDepth) return parser->refuse();
+  if (std::strcmp(name, "item") != 0) return;
+  if (++parser->items_ > kMaxItems) return parser->refuse();
+  parser->onItem_(ItemAttributes(attributes));
 }
 
 void CatalogueXmlParser::endElement(void* self, const char* name) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -23,9 +24,14 @@ class ItemAttributes {
 //
 // The server is outside input: namespaces are off, no external entity is
 // ever loaded, and a document that declares entities is refused outright,
-// which shuts out expansion bombs.
+// which shuts out expansion bombs. A document nested deeper than kMaxDepth
+// elements or holding more than kMaxItems items is refused too, so that what
+// a parse holds stays within a small multiple of the document.
 class CatalogueXmlParser {
  public:
+  static constexpr int kMaxDepth = 64;
+  static constexpr std::size_t kMaxItems = 100000;
+
   using ItemCallback = std::function<void(const ItemAttributes&)>;
 
   CatalogueXmlParser(std::string rootName, ItemCallback onItem);
@@ -53,7 +59,10 @@ class CatalogueXmlParser {
   std::string rootName_;
   ItemCallback onItem_;
   XML_Parser parser_ = nullptr;
+  void refuse();
+
   int depth_ = 0;
+  std::size_t items_ = 0;
   bool rootMatches_ = false;
   bool rootClosed_ = false;
   bool failed_ = false;

@@ -77,3 +77,37 @@ std::optional<foundation::Data> AES256EncryptWithKey(std::span<const std::uint8_
 std::optional<foundation::Data> AES256EncryptWithKey(std::string_view data, std::string_view key) {
   return AES256EncryptWithKey(bytesOf(data), key);
 }
+
+struct Aes256Decryptor::Context {
+  std::unique_ptr<EVP_CIPHER_CTX, ContextDeleter> cipher{EVP_CIPHER_CTX_new()};
+  bool ready = false;
+};
+
+Aes256Decryptor::Aes256Decryptor(std::string_view key) : context_(std::make_unique<Context>()) {
+  const auto keyData = keyBytes(key);
+  const std::array<unsigned char, kBlockLength> iv{};
+  context_->ready = context_->cipher &&
+                    EVP_DecryptInit_ex(context_->cipher.get(), aes256Cbc(), nullptr, keyData.data(), iv.data()) == 1;
+}
+
+Aes256Decryptor::~Aes256Decryptor() = default;
+
+bool Aes256Decryptor::decrypt(std::span<const std::uint8_t> data, std::string& out) {
+  out.clear();
+  if (!context_->ready || data.empty() || data.size() % kBlockLength != 0) return false;
+  if (data.size() > static_cast<std::size_t>(INT_MAX) - 2 * kBlockLength) return false;
+  EVP_CIPHER_CTX* cipher = context_->cipher.get();
+  // A new value starts from the all-zero IV; the key schedule stays.
+  const std::array<unsigned char, kBlockLength> iv{};
+  if (EVP_DecryptInit_ex(cipher, nullptr, nullptr, nullptr, iv.data()) != 1) return false;
+  out.resize(data.size() + kBlockLength);
+  auto* bytes = reinterpret_cast<unsigned char*>(out.data());
+  int produced = 0, finalProduced = 0;
+  if (EVP_DecryptUpdate(cipher, bytes, &produced, data.data(), static_cast<int>(data.size())) != 1 ||
+      EVP_DecryptFinal_ex(cipher, bytes + produced, &finalProduced) != 1) {
+    out.clear();
+    return false;
+  }
+  out.resize(static_cast<std::size_t>(produced + finalProduced));
+  return true;
+}

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -18,3 +20,22 @@ std::optional<foundation::Data> AES256DecryptWithKey(std::string_view data, std:
 
 std::optional<foundation::Data> AES256EncryptWithKey(std::span<const std::uint8_t> data, std::string_view key);
 std::optional<foundation::Data> AES256EncryptWithKey(std::string_view data, std::string_view key);
+
+// AES256DecryptWithKey for many values under one key: the cipher context and
+// its key schedule are made once, and each value is decrypted into a buffer
+// the caller keeps.
+class Aes256Decryptor {
+ public:
+  explicit Aes256Decryptor(std::string_view key);
+  ~Aes256Decryptor();
+  Aes256Decryptor(const Aes256Decryptor&) = delete;
+  Aes256Decryptor& operator=(const Aes256Decryptor&) = delete;
+
+  // The plaintext of `data` in `out` (its old contents replaced); false, with
+  // `out` empty, where AES256DecryptWithKey gives nullopt.
+  bool decrypt(std::span<const std::uint8_t> data, std::string& out);
+
+ private:
+  struct Context;
+  std::unique_ptr<Context> context_;
+};

@@ -20,21 +20,43 @@ constexpr auto kDecodeTable = makeDecodeTable();
 
 foundation::Data Base64Codec::decodeBase64Text(std::string_view text) {
   foundation::Data output;
-  output.reserve(text.size() / 4 * 3 + 2);
+  decodeBase64Text(text, output);
+  return output;
+}
+
+void Base64Codec::decodeBase64Text(std::string_view text, foundation::Data& out) {
+  // Every four characters of the alphabet make three bytes at most.
+  out.resize(text.size() / 4 * 3 + 3);
+  std::uint8_t* next = out.data();
+  const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
   std::uint32_t accumulator = 0;
   int bits = 0;
-  for (unsigned char c : text) {
-    const std::uint8_t value = kDecodeTable[c];
+  for (std::size_t i = 0; i < size;) {
+    // Whole groups of four while nothing outside the alphabet comes between.
+    while (bits == 0 && i + 4 <= size) {
+      const std::uint32_t a = kDecodeTable[in[i]], b = kDecodeTable[in[i + 1]], c = kDecodeTable[in[i + 2]],
+                          d = kDecodeTable[in[i + 3]];
+      if ((a | b | c | d) & 0x40) break;  // a character outside the alphabet (0xFF)
+      const std::uint32_t group = a << 18 | b << 12 | c << 6 | d;
+      next[0] = static_cast<std::uint8_t>(group >> 16);
+      next[1] = static_cast<std::uint8_t>(group >> 8);
+      next[2] = static_cast<std::uint8_t>(group);
+      next += 3;
+      i += 4;
+    }
+    if (i >= size) break;
+    const std::uint8_t value = kDecodeTable[in[i++]];
     if (value == kNotInAlphabet) continue;
     accumulator = (accumulator << 6) | value;
     bits += 6;
     if (bits >= 8) {
       bits -= 8;
-      output.push_back(static_cast<std::uint8_t>((accumulator >> bits) & 0xFF));
+      *next++ = static_cast<std::uint8_t>((accumulator >> bits) & 0xFF);
     }
   }
   // Leftover bits (fewer than 8) are the zero fill of the last group.
-  return output;
+  out.resize(static_cast<std::size_t>(next - out.data()));
 }
 
 std::string Base64Codec::encodeBase64(std::span<const std::uint8_t> data) {

@@ -13,6 +13,8 @@ class Base64Codec {
   // spaces, "=" padding). Missing padding is fine; a lone trailing character,
   // which cannot carry a whole byte, is dropped.
   static foundation::Data decodeBase64Text(std::string_view text);
+  // The same into `out`, which is sized once and may be reused from value to value.
+  static void decodeBase64Text(std::string_view text, foundation::Data& out);
 
   // Encodes with "=" padding and no line breaks.
   static std::string encodeBase64(std::span<const std::uint8_t> data);

@@ -1,5 +1,8 @@
 #include "platform/foundation/Text.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace foundation::text {
 namespace {
 
@@ -60,11 +63,28 @@ std::size_t sequenceLength(unsigned char lead) {
 }
 
 bool isValidUtf8(std::string_view s) {
-  char32_t cp;
-  for (std::size_t i = 0; i < s.size();) {
-    const std::size_t n = decode(s, i, cp);
-    if (n == 0) return false;
-    i += n;
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const auto* const end = p + s.size();
+  while (p < end) {
+    const unsigned lead = *p;
+    if (lead < 0x80) {
+      // Runs of ASCII eight bytes at a time.
+      ++p;
+      std::uint64_t word;
+      while (end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080ULL) == 0)) p += 8;
+      continue;
+    }
+    const std::size_t length = lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
+    if (length == 0 || static_cast<std::size_t>(end - p) < length) return false;
+    const unsigned second = p[1];
+    if ((second & 0xC0) != 0x80) return false;
+    if (length >= 3 && (p[2] & 0xC0) != 0x80) return false;
+    if (length == 4 && (p[3] & 0xC0) != 0x80) return false;
+    // Overlong forms, surrogates and code points past U+10FFFF.
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) || (lead == 0xF0 && second < 0x90) ||
+        (lead == 0xF4 && second >= 0x90))
+      return false;
+    p += length;
   }
   return true;
 }
@@ -87,11 +107,23 @@ std::string sanitizeUtf8(std::string_view s) {
 }
 
 std::size_t utf16Length(std::string_view utf8) {
+  // Every byte but a continuation byte (10xxxxxx) starts a unit, and a
+  // four-byte lead (11110xxx and up) two: counted eight bytes at a time.
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  const char* p = utf8.data();
+  std::size_t left = utf8.size();
   std::size_t units = 0;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const std::size_t n = sequenceLength(static_cast<unsigned char>(utf8[i]));
-    units += (n == 4) ? 2 : 1;
-    i += n;
+  for (; left >= 8; p += 8, left -= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    const std::uint64_t continuation = word & ~(word << 1) & kHighBits;
+    const std::uint64_t fourByteLead = word & (word << 1) & (word << 2) & (word << 3) & kHighBits;
+    units += 8 - static_cast<std::size_t>(__builtin_popcountll(continuation)) +
+             static_cast<std::size_t>(__builtin_popcountll(fourByteLead));
+  }
+  for (; left > 0; ++p, --left) {
+    const auto byte = static_cast<unsigned char>(*p);
+    units += static_cast<std::size_t>((byte & 0xC0) != 0x80) + static_cast<std::size_t>(byte >= 0xF0);
   }
   return units;
 }

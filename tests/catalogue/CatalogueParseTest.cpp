@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "catalogue/CatalogueDocumentParser.h"
 #include "tests/catalogue/CatalogueFixtures.h"
 #include "tests/support/TestEnvironment.h"
@@ -171,6 +173,52 @@ TEST_F(CatalogueParseTest, AnExternalDocumentTypeIsNeverFetched) {
   ASSERT_TRUE(books);
   EXPECT_EQ(books->size(), 1u);
   EXPECT_TRUE(server.targets().empty());
+}
+
+TEST_F(CatalogueParseTest, DocumentsNestedTooDeeplyOrWithTooManyItemsAreRefused) {
+  // An item `depth` elements deep, the root counted.
+  const auto nested = [](int depth) {
+    std::string open, close;
+    for (int level = 2; level < depth; ++level) open += "<g>", close += "</g>";
+    return "<book>" + open + "<item id=\"1\"/>" + close + "</book>";
+  };
+  const auto items = [](std::size_t count) {
+    std::string list = "<book>";
+    for (std::size_t i = 0; i < count; ++i) list += "<item/>";
+    return list + "</book>";
+  };
+  struct Case {
+    const char* what;
+    std::string document;
+    std::optional<std::size_t> books;  // nothing: refused
+  } cases[] = {
+      {"an item at the deepest level", nested(CatalogueXmlParser::kMaxDepth), 1},
+      {"one level deeper", nested(CatalogueXmlParser::kMaxDepth + 1), std::nullopt},
+      {"a hundred thousand levels", nested(100000), std::nullopt},
+      {"the most items", items(CatalogueXmlParser::kMaxItems), CatalogueXmlParser::kMaxItems},
+      {"one item more", items(CatalogueXmlParser::kMaxItems + 1), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto books = BookListParser::parse(c.document);
+    ASSERT_EQ(books.has_value(), c.books.has_value());
+    if (books) EXPECT_EQ(books->size(), *c.books);
+  }
+}
+
+TEST_F(CatalogueParseTest, AValueThatFailsToDecryptLeavesTheNextWhole) {
+  // One cipher context serves the whole document: a failure must not carry over.
+  const std::string bad = Base64Codec::encodeBase64(*AES256EncryptWithKey("x", "Q0Vr6cZ4Lf2mXy8pB1nT7hJ3sD9wK5aE"));
+  const std::string doc = "<book><item id=\"1\" name=\"" + bad + "\"/><item id=\"2\" name=\"" + encrypted("第二本") +
+                          "\"/><item id=\"3\" name=\"" + Base64Codec::encodeBase64(std::string("12345")) +
+                          "\"/><item id=\"4\" name=\"" + encrypted("第四本") + "\"/></book>";
+  const auto books = BookListParser::parse(doc);
+  ASSERT_TRUE(books);
+  ASSERT_EQ(books->size(), 4u);
+  EXPECT_EQ((*books)[0]->name(), "");
+  EXPECT_EQ((*books)[1]->name(), "第二本");
+  EXPECT_EQ((*books)[2]->name(), "");
+  EXPECT_EQ((*books)[3]->name(), "第四本");
 }
 
 TEST_F(CatalogueParseTest, ADocumentFedByteByByteGivesTheSameList) {
