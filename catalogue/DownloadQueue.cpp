@@ -1,21 +1,22 @@
 #include "catalogue/DownloadQueue.h"
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
+#include <set>
 
+#include "catalogue/ArchiveDownloadFile.h"
 #include "catalogue/BookFiles.h"
 #include "catalogue/BookUnpacker.h"
 #include "catalogue/CityBook.h"
 #include "catalogue/DownloadStore.h"
 #include "components/FetchQueue.h"
+#include "platform/foundation/Config.h"
+#include "platform/foundation/Executor.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/TemporaryFiles.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -26,43 +27,30 @@ namespace {
 
 constexpr double kDownloadTimeout = 15.0;
 
+// A download resumed at this many launches without arriving is given up: a
+// download that ends its process (or is ended with it) must not come back at
+// every launch for ever.
+constexpr std::int64_t kMaxResumedLaunches = 3;
+constexpr const char* kResumedLaunchesKey = "downloadResumedLaunches";
+
 FetchRequest archiveRequest(const std::string& url) {
   FetchRequest request;
   request.url = url;
   request.timeout = kDownloadTimeout;
   request.cachePolicy = FetchRequest::kReloadIgnoringLocalAndRemoteCacheData;
+  request.maxBytes = downloadSizeLimit();
   return request;
 }
 
-bool writeAll(int fd, const std::uint8_t* bytes, std::size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, bytes, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
+// Launches at which each unfinished download was resumed, by URL.
+foundation::Dictionary resumedLaunches() {
+  return foundation::UserDefaults::standard().getDictionary(kResumedLaunchesKey).value_or(foundation::Dictionary{});
 }
 
-// Writes the archive under a temporary name that holds no ".zip", so no
-// unpacking takes it half written, then renames it into place.
-bool writeArchive(const std::string& title, const foundation::Data& data) {
-  const fs::path destination = archivePath(title);
-  if (!foundation::makeFolders(destination.parent_path())) return false;
-  std::string temporary = foundation::temporaryPattern(destination.parent_path(), kDownloadTemporaryPrefix);
-  int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return false;
-  bool ok = writeAll(fd, data.data(), data.size()) && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && ::rename(temporary.c_str(), destination.c_str()) == 0;
-  if (!ok) {
-    foundation::logError("cannot write the archive of " + title + ": " + std::strerror(errno));
-    ::unlink(temporary.c_str());
-  }
-  return ok;
+void forgetResumes(const std::string& url) {
+  auto resumed = resumedLaunches();
+  if (resumed.erase(url) == 0) return;
+  foundation::UserDefaults::standard().set(kResumedLaunchesKey, std::move(resumed));
 }
 
 void notify(const std::weak_ptr<DownloadObserver>& weak, const std::function<void(DownloadObserver&)>& call) {
@@ -70,6 +58,12 @@ void notify(const std::weak_ptr<DownloadObserver>& weak, const std::function<voi
 }
 
 }  // namespace
+
+std::int64_t downloadSizeLimit() {
+  const auto configured = foundation::Config::number("downloadSizeLimit");
+  if (!configured || !(*configured >= 1) || *configured > 1e15) return kDefaultDownloadSizeLimit;
+  return static_cast<std::int64_t>(*configured);
+}
 
 std::string progressButtonTitle(float fraction) { return foundation::format("%.02f%%", fraction * 100.0); }
 
@@ -88,6 +82,8 @@ struct DownloadQueue::State : std::enable_shared_from_this<DownloadQueue::State>
   // one of its URL replaced it leaves the download to the newer one.
   std::map<std::string, std::uint64_t> owners;
   std::uint64_t lastFetch = 0;
+  // The unfinished downloads this process has resumed.
+  std::set<std::string> resumedThisLaunch;
 
   // Where a download's outcome is shown: a book list row, or nothing (resume).
   struct Shown {
@@ -103,17 +99,22 @@ struct DownloadQueue::State : std::enable_shared_from_this<DownloadQueue::State>
     const std::uint64_t id = ++lastFetch;
     owners[url] = id;
     std::weak_ptr<State> weak = weak_from_this();
-    fetches.enqueue(
-        archiveRequest(url),
-        [weak, url, title, id, shown](const std::optional<FetchResponse>&, const foundation::Data& data,
-                                      const std::optional<FetchError>& error) {
-          if (auto state = weak.lock()) state->finished(url, title, id, shown, data, error.has_value());
-        },
-        [weak, title, row = shown.row](float fraction, std::int64_t, std::int64_t) {
-          if (!weak.lock()) return;
-          storeProgress(title, fraction);
-          notify(row, [&](DownloadObserver& o) { o.downloadButtonTitleChanged(progressButtonTitle(*storedProgress(title))); });
-        });
+    auto archive = std::make_shared<ArchiveDownloadFile>(title);
+    auto operation = std::make_shared<FetchOperation>(archiveRequest(url));
+    operation->bodyReceiver = [archive](const std::uint8_t* bytes, std::size_t length) {
+      return archive->append(bytes, length);
+    };
+    operation->fetchCompletion = [weak, url, title, id, shown, archive](const std::optional<FetchResponse>&,
+                                                                         const foundation::Data&,
+                                                                         const std::optional<FetchError>& error) {
+      if (auto state = weak.lock()) state->finished(url, title, id, shown, archive, error);
+    };
+    operation->fetchProgress = [weak, title, row = shown.row](float fraction, std::int64_t, std::int64_t) {
+      if (!weak.lock()) return;
+      storeProgress(title, fraction);
+      notify(row, [&](DownloadObserver& o) { o.downloadButtonTitleChanged(progressButtonTitle(*storedProgress(title))); });
+    };
+    fetches.submitFetch(operation);
   }
 
   // Whether this fetch still owns its URL's download; it gives it up either way.
@@ -125,27 +126,39 @@ struct DownloadQueue::State : std::enable_shared_from_this<DownloadQueue::State>
   }
 
   void finished(const std::string& url, const std::string& title, std::uint64_t id, const Shown& shown,
-                const foundation::Data& data, bool failed) {
+                const std::shared_ptr<ArchiveDownloadFile>& archive, const std::optional<FetchError>& error) {
     if (!release(url, id)) {
       foundation::logInfo("download error!");
       notify(shown.row, [](DownloadObserver& o) { o.downloadRestarted(); });
-    } else if (failed) {
+    } else if (error) {
+      if (error->code == FetchError::kDataLengthExceedsMaximum)
+        foundation::logWarning("the archive of " + title + " is larger than the download size limit");
       foundation::logInfo("download error!");
       fail(url, shown);
     } else {
       foundation::logInfo("download done!");
-      // No body or no archive on disk means no book: nothing is filed as downloaded.
-      if (data.empty() || !writeArchive(title, data)) {
-        foundation::logInfo("download error!");
-        fail(url, shown);
-      } else {
-        file(url, title, shown);
-      }
+      // The archive is flushed to disk off the main thread; no body or no
+      // archive on disk means no book: nothing is filed as downloaded.
+      std::weak_ptr<State> weak = weak_from_this();
+      foundation::BackgroundExecutor::shared().submit([weak, url, title, shown, archive] {
+        const bool placed = archive->place();
+        foundation::RunLoop::main().post([weak, url, title, shown, placed] {
+          auto state = weak.lock();
+          if (!state) return;
+          if (placed) {
+            state->file(url, title, shown);
+          } else {
+            foundation::logInfo("download error!");
+            state->fail(url, shown);
+          }
+        });
+      });
     }
     if (shown.fromCatalogue) updateBadge();
   }
 
   void fail(const std::string& url, const Shown& shown) {
+    forgetResumes(url);
     auto downloading = downloadingQueue();
     downloading.erase(url);
     storeDownloadingQueue(std::move(downloading));
@@ -155,6 +168,7 @@ struct DownloadQueue::State : std::enable_shared_from_this<DownloadQueue::State>
   }
 
   void file(const std::string& url, const std::string& title, const Shown& shown) {
+    forgetResumes(url);
     auto downloading = downloadingQueue();
     auto downloaded = downloadedQueue();
     downloading.erase(url);
@@ -212,15 +226,25 @@ void DownloadQueue::download(const CityBook& book, std::weak_ptr<DownloadObserve
 
 void DownloadQueue::continueDownload() {
   const auto downloading = downloadingQueue();
+  auto resumed = resumedLaunches();
   for (const auto& [url, value] : downloading) {
     const std::string* title = value.asString();
-    if (!title || !foundation::isSafePathComponent(*title)) {
+    // Counted once a process, so a return to the foreground is no new launch.
+    const bool newLaunch = state_->resumedThisLaunch.insert(url).second;
+    const std::int64_t launches = resumed.contains(url) ? resumed.at(url).asInteger().value_or(0) : 0;
+    if (!title || !foundation::isSafePathComponent(*title) || (newLaunch && launches >= kMaxResumedLaunches)) {
       foundation::logInfo("download error!");
       state_->fail(url, {});
+      resumed.erase(url);
       continue;
     }
+    if (newLaunch) resumed[url] = launches + 1;
     state_->fetch(url, *title, {});
   }
+  if (downloading.empty()) return;
+  // On disk before any of them can end the process again.
+  foundation::UserDefaults::standard().set(kResumedLaunchesKey, std::move(resumed));
+  foundation::UserDefaults::standard().flush();
 }
 
 void DownloadQueue::cancelAllDownloads() {

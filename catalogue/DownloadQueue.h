@@ -24,6 +24,12 @@ class BookUnpacker;
 inline constexpr const char* kDownloadErrorTitle = "下载错误";
 inline constexpr const char* kUnpackingTitle = "正在解压";
 
+// An archive larger than this many bytes is not downloaded: the fetch ends
+// as failed. The setting "downloadSizeLimit" (bytes) of the configuration
+// changes it.
+inline constexpr std::int64_t kDefaultDownloadSizeLimit = 512LL * 1024 * 1024;
+std::int64_t downloadSizeLimit();
+
 // The row button's title for a share received: "%.02f%%" of fraction * 100.
 std::string progressButtonTitle(float fraction);
 // The badge for a count of pending fetches: "%d", or nothing at 0.

@@ -117,6 +117,7 @@ class FetchQueueCore : public std::enable_shared_from_this<FetchQueueCore> {
     handlers.progressed = [operation](const std::shared_ptr<foundation::ProgressGauge>& gauge) {
       foundation::RunLoop::main().post([operation, gauge] { deliverProgress(*operation, *gauge); });
     };
+    handlers.receiveBody = operation->bodyReceiver;
     worker_->start(operation.get(), operation->request(), std::move(handlers));
   }
 
@@ -152,6 +153,7 @@ class FetchQueueCore : public std::enable_shared_from_this<FetchQueueCore> {
     auto completion = std::move(operation.fetchCompletion);
     operation.fetchCompletion = nullptr;
     operation.fetchProgress = nullptr;
+    operation.bodyReceiver = nullptr;
     if (completion) completion(result.response, result.data, result.error);
   }
 

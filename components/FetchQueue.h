@@ -42,6 +42,10 @@ class FetchOperation : public std::enable_shared_from_this<FetchOperation> {
 
   FetchCompletion fetchCompletion;
   FetchProgress fetchProgress;
+  // Where the body goes, piece by piece as it arrives, on the queue's transfer
+  // thread, instead of the completion's data; false abandons the fetch with
+  // FetchError::kCannotWriteToFile. Set before submitting.
+  std::function<bool(const std::uint8_t* bytes, std::size_t length)> bodyReceiver;
 
   // Takes the operation out of its queue; its completion then runs with
   // FetchError::kCancelled. Nothing happens once it has finished.

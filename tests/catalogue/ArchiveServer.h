@@ -18,6 +18,20 @@ class ArchiveServer {
     server_.Get(R"(/books/(.+))", [this](const httplib::Request& request, httplib::Response& response) {
       serve(request.matches[1], response);
     });
+    // Without a length: the body in chunks.
+    server_.Get(R"(/chunked/(.+))", [this](const httplib::Request& request, httplib::Response& response) {
+      std::string bytes;
+      {
+        std::lock_guard lock(mutex_);
+        bytes = files_[request.matches[1]];
+      }
+      response.set_chunked_content_provider("application/zip", [bytes](std::size_t, httplib::DataSink& sink) {
+        for (std::size_t at = 0; at < bytes.size(); at += 1024)
+          if (!sink.write(bytes.data() + at, std::min<std::size_t>(1024, bytes.size() - at))) return false;
+        sink.done();
+        return true;
+      });
+    });
     server_.Get(R"(/held/(.+))", [this](const httplib::Request& request, httplib::Response& response) {
       const std::string name = request.matches[1];
       {

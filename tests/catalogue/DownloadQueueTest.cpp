@@ -8,6 +8,7 @@
 #include "catalogue/DownloadQueue.h"
 #include "catalogue/DownloadStore.h"
 #include "components/FetchQueue.h"
+#include "platform/foundation/Config.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
@@ -231,4 +232,69 @@ TEST_F(Downloads, AFailedOrUnusableDownloadTakesTheErrorPathAndFilesNothing) {
     world.settle();
     EXPECT_EQ(testsupport::treeOf(foundation::homeDirectory() / "Library" / "Caches"), homeBefore);
   }
+}
+
+TEST_F(Downloads, AnArchiveOverTheSizeLimitEndsAsADownloadErrorAndLeavesTheQueue) {
+  // The limit is a setting; the server announces the length of one archive
+  // and not of the other, so curl's own check and the count of received bytes
+  // are both tried.
+  ASSERT_TRUE(foundation::writeFileAtomically(world.home() / "config.json", "{\"downloadSizeLimit\": 4096}"));
+  foundation::Config::reload();
+  ASSERT_EQ(downloadSizeLimit(), 4096);
+  server.put("big.zip", std::string(64 * 1024, 'z'));
+  server.put("fits.zip", archiveBytes("小", 1));
+  ASSERT_LE(archiveBytes("小", 1).size(), 4096u);
+  struct Case {
+    const char* path;
+    const char* title;
+    bool arrives;
+  };
+  for (const Case& c : {Case{"/books/big.zip", "大", false}, Case{"/chunked/big.zip", "大块", false},
+                        Case{"/books/fits.zip", "小", true}}) {
+    SCOPED_TRACE(c.path);
+    const std::string url = server.url(c.path);
+    auto cell = row();
+    queue.download(url, c.title, cell);
+    ASSERT_TRUE(world.runUntil([&] { return !cell->failures.empty() || cell->unpacked > 0; }));
+    EXPECT_FALSE(downloadingQueue().contains(url));
+    if (c.arrives) {
+      EXPECT_TRUE(cell->failures.empty());
+      EXPECT_TRUE(bookIsOnDisk(c.title));
+    } else {
+      EXPECT_EQ(cell->failures, std::vector<std::string>{"下载错误"});
+      EXPECT_FALSE(downloadedQueue().contains(url));
+    }
+  }
+  world.settle();
+  // Neither an archive nor a half-written one is left behind.
+  EXPECT_EQ(cachesListing(), std::vector<std::string>{"books"});
+  foundation::Config::reload();
+}
+
+TEST_F(Downloads, ADownloadThatNeverArrivesIsGivenUpAfterThreeLaunches) {
+  // Each launch resumes it, and the process is ended before it arrives (the
+  // server holds it): at the fourth launch it fails and leaves the queue.
+  const std::string url = server.url("/held/never.zip");
+  storeDownloadingQueue({{url, "永不"}});
+  for (int launch = 1; launch <= 4; ++launch) {
+    SCOPED_TRACE(launch);
+    UserDefaults::reopenStandard();  // as a new process finds the store
+    {
+      FetchQueue launchFetches;
+      DownloadQueue launchQueue(launchFetches, unpacker);
+      launchQueue.continueDownload();
+      launchQueue.continueDownload();  // a return to the foreground is no new launch
+      EXPECT_EQ(downloadingQueue().contains(url), launch < 4);
+      EXPECT_EQ(launchFetches.pendingCount(), launch < 4 ? 1 : 0);
+    }  // the process ends: its fetch is dropped unfinished
+    world.settle();
+  }
+  // A resumed download that arrives leaves no count behind.
+  server.put("later.zip", archiveBytes("后来"));
+  const std::string later = server.url("/books/later.zip");
+  storeDownloadingQueue({{later, "后来"}});
+  queue.continueDownload();
+  ASSERT_TRUE(world.runUntil([&] { return bookIsOnDisk("后来"); }));
+  world.settle();
+  EXPECT_TRUE(UserDefaults::standard().getDictionary("downloadResumedLaunches").value_or(foundation::Dictionary{}).empty());
 }
