@@ -1,6 +1,7 @@
 #include "components/FetchQueue.h"
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 
 #include "platform/foundation/RunLoop.h"
@@ -104,17 +105,41 @@ class FetchQueueCore : public std::enable_shared_from_this<FetchQueueCore> {
     }
   }
 
+  static constexpr std::chrono::milliseconds kProgressInterval{16};
+  struct ProgressPacing {
+    std::chrono::steady_clock::time_point lastPost;
+    bool heldBack = false;
+    std::shared_ptr<foundation::ProgressGauge> gauge;
+  };
+
   // The transfer holds the operation until it ends, so its key stays unique.
   void startLocked(const std::shared_ptr<FetchOperation>& operation) {
     if (!worker_) worker_ = std::make_unique<foundation::UrlTransfers>();
     std::weak_ptr<FetchQueueCore> weak = weak_from_this();
     foundation::UrlTransferHandlers handlers;
-    handlers.finished = [weak, operation](foundation::UrlResult result) {
+    // Both handlers run on the transfer thread, the only one to touch the pacing.
+    auto pacing = std::make_shared<ProgressPacing>();
+    handlers.finished = [weak, operation, pacing](foundation::UrlResult result) {
+      // The last counts held back arrive before the completion.
+      if (pacing->heldBack) {
+        foundation::RunLoop::main().post([operation, gauge = pacing->gauge] { deliverProgress(*operation, *gauge); });
+      }
       foundation::RunLoop::main().post([weak, operation, result = std::move(result)]() mutable {
         if (auto core = weak.lock()) core->finish(operation, std::move(result));
       });
     };
-    handlers.progressed = [operation](const std::shared_ptr<foundation::ProgressGauge>& gauge) {
+    handlers.progressed = [operation, pacing](const std::shared_ptr<foundation::ProgressGauge>& gauge) {
+      // At most one report a frame: a screen shows no more, and a fast
+      // transfer would otherwise post thousands.
+      const auto now = std::chrono::steady_clock::now();
+      if (now - pacing->lastPost < kProgressInterval) {
+        gauge->take();  // let later counts ask again
+        pacing->heldBack = true;
+        pacing->gauge = gauge;
+        return;
+      }
+      pacing->lastPost = now;
+      pacing->heldBack = false;
       foundation::RunLoop::main().post([operation, gauge] { deliverProgress(*operation, *gauge); });
     };
     handlers.receiveBody = operation->bodyReceiver;

@@ -100,10 +100,21 @@ struct UrlTransfers::Transfer {
         return 0;
       }
     } else {
+      if (transfer->result.data.empty()) transfer->reserveAnnouncedLength();
       transfer->result.data.insert(transfer->result.data.end(), data, data + length);
     }
     transfer->reportProgress(transfer->announcedLength());
     return length;
+  }
+
+  // The body kept in memory is sized once from the length announced, as far
+  // as the cap allows (the announcement is the server's word, not a promise).
+  void reserveAnnouncedLength() {
+    constexpr std::int64_t kMostReserved = 64 * 1024 * 1024;
+    const std::int64_t announced = announcedLength();
+    if (announced <= 0) return;
+    std::int64_t bound = request.maxBytes > 0 ? std::min(request.maxBytes, kMostReserved) : kMostReserved;
+    result.data.reserve(static_cast<std::size_t>(std::min(announced, bound)));
   }
 
   static size_t receiveHeader(char* bytes, size_t size, size_t count, void* context) {
