@@ -77,6 +77,13 @@ bool ArchiveDownloadFile::place() {
   return true;
 }
 
+void ArchiveDownloadFile::abandon() {
+  std::lock_guard lock(mutex_);
+  if (placed_) return;
+  discard();
+  failed_ = true;
+}
+
 std::int64_t ArchiveDownloadFile::bytesWritten() const {
   std::lock_guard lock(mutex_);
   return written_;

@@ -24,6 +24,9 @@ class ArchiveDownloadFile {
   // place. False, with nothing in place, when no byte arrived or a write failed.
   bool place();
 
+  // Removes what was written; later pieces are refused.
+  void abandon();
+
   std::int64_t bytesWritten() const;
 
  private:

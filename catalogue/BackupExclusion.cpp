@@ -50,4 +50,9 @@ bool addSkipBackupAttributeToItemAtURL2(const fs::path& path) {
   return true;
 }
 
+void markOutOfBackups(const fs::path& bookFolder) {
+  addSkipBackupAttributeToItemAtURL(bookFolder);
+  addSkipBackupAttributeToItemAtURL2(bookFolder);
+}
+
 }  // namespace catalogue

@@ -16,6 +16,9 @@ bool addSkipBackupAttributeToItemAtURL(const std::filesystem::path& path);
 // "Error excluding <name> from backup <reason>".
 bool addSkipBackupAttributeToItemAtURL2(const std::filesystem::path& path);
 
+// Both of the above, as a book folder is marked once when it is put in place.
+void markOutOfBackups(const std::filesystem::path& bookFolder);
+
 inline constexpr const char* kBackupExcludedAttribute = "user.novelshelf.backup-excluded";
 inline constexpr const char* kCacheDirectoryTagName = "CACHEDIR.TAG";
 

@@ -37,7 +37,10 @@ void copyDocumentsToCaches() {
   for (const auto& name : *names) {
     const std::filesystem::path from = documentsBooks / name, to = bookFolder(name);
     // In one step, so a book unpacked meanwhile under that name is never replaced.
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) continue;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+      markOutOfBackups(to);
+      continue;
+    }
     const int error = errno;
     if (error == EEXIST) continue;
     foundation::logWarning(

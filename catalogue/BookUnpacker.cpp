@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 
+#include "catalogue/BackupExclusion.h"
 #include "catalogue/BookFiles.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Files.h"
@@ -212,7 +213,10 @@ void BookUnpacker::unpackArchive(const fs::path& archive, const std::string& tit
   whole = whole && !foundation::listFolder(unpacked).value_or(std::vector<std::string>{}).empty();
   if (whole) {
     syncFileSystemOf(unpacked);
-    if (installBook(unpacked, bookFolder(title))) syncFolder(booksFolder());
+    if (installBook(unpacked, bookFolder(title))) {
+      syncFolder(booksFolder());
+      markOutOfBackups(bookFolder(title));
+    }
   }
   // The archive goes whether or not it unpacked: a bad one would fail again at every run.
   foundation::removeAll(work);

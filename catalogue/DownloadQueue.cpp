@@ -128,9 +128,11 @@ struct DownloadQueue::State : std::enable_shared_from_this<DownloadQueue::State>
   void finished(const std::string& url, const std::string& title, std::uint64_t id, const Shown& shown,
                 const std::shared_ptr<ArchiveDownloadFile>& archive, const std::optional<FetchError>& error) {
     if (!release(url, id)) {
+      archive->abandon();
       foundation::logInfo("download error!");
       notify(shown.row, [](DownloadObserver& o) { o.downloadRestarted(); });
     } else if (error) {
+      archive->abandon();
       if (error->code == FetchError::kDataLengthExceedsMaximum)
         foundation::logWarning("the archive of " + title + " is larger than the download size limit");
       foundation::logInfo("download error!");

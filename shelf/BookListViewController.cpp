@@ -78,7 +78,9 @@ void BookListViewController::viewWillAppear(bool animated) {
   }
 
   fitGridToView();
-  contents_.dropAllBooks();
+  // The first appearance finds the list just built by the loading layout.
+  if (hasAppeared_) contents_.dropAllBooks();
+  hasAppeared_ = true;
   if (tableView_) tableView_->reloadData();
   if (contents_.allBooks().empty()) showTips(kEmptyShelfTip);
 
@@ -98,6 +100,7 @@ void BookListViewController::viewDidUnload() {
   actionView_.reset();
   ui::ViewController::viewDidUnload();
   contents_.dropAllBooks();
+  hasAppeared_ = false;
   contents_.dropSelectedBooks();
 }
 

@@ -84,5 +84,6 @@ class BookListViewController : public ui::ViewController, public TileGridDelegat
   shelf::ShelfContents contents_;
   bool isEditingMode_ = false;
   bool isMovingBooks_ = false;
+  bool hasAppeared_ = false;  // since the view loaded
   std::shared_ptr<TipOverlay> lastOverlay_;
 };

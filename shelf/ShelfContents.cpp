@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/BackupExclusion.h"
 #include "catalogue/BookFiles.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Paths.h"
@@ -76,16 +75,14 @@ void addDownloadedBooks(BookList& list, const CategoryView& view) {
   for (const auto& name : foundation::listFolder(catalogue::booksFolder()).value_or(std::vector<std::string>{})) {
     if (!foundation::isSafePathComponent(name)) continue;
     const fs::path folder = catalogue::bookFolder(name);
-    // Listed before it is marked: a backup marker written into an empty folder
-    // would otherwise keep it on the shelf for ever.
     const FolderState state = folderState(folder);
     if (state == FolderState::Unlistable) continue;
     if (state == FolderState::Empty) {
       foundation::removeAll(folder);
       continue;
     }
-    catalogue::addSkipBackupAttributeToItemAtURL(folder);
-    catalogue::addSkipBackupAttributeToItemAtURL2(folder);
+    // Marked out of backups when it was put in place (unpacked or moved in),
+    // not at every build of the list.
     if (!view.admits(name)) continue;
     list.insert(list.begin(), Book::initWithTitle(name, "", Book::kDownloadDesc, name, 0));
   }

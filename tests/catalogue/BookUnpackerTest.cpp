@@ -94,7 +94,7 @@ TEST_F(BookUnpacking, ANewArchiveReplacesTheWholeBookFolder) {
   EXPECT_EQ(*foundation::listFolder(caches()), std::vector<std::string>{"books"});
 }
 
-TEST_F(BookUnpacking, BooksFolderIsMadeAndKeptOutOfBackupOnlyWhenAnArchiveArrives) {
+TEST_F(BookUnpacking, BooksFolderAndEachBookAreKeptOutOfBackupWhenAnArchiveArrives) {
   unpacker.unzipBooksInCachesNow();
   EXPECT_FALSE(fs::exists(books()));
   ASSERT_TRUE(foundation::makeFolders(caches()));
@@ -108,6 +108,10 @@ TEST_F(BookUnpacking, BooksFolderIsMadeAndKeptOutOfBackupOnlyWhenAnArchiveArrive
   EXPECT_EQ(::getxattr(books().c_str(), catalogue::kBackupExcludedAttribute, &value, 1), 1);
   EXPECT_EQ(value, 1);
   EXPECT_EQ(*foundation::listFolder(books()), (std::vector<std::string>{"CACHEDIR.TAG", "a"}));
+  // The book is marked as it is put in place, once, not at every build of the shelf.
+  value = 0;
+  EXPECT_EQ(::getxattr((books() / "a").c_str(), catalogue::kBackupExcludedAttribute, &value, 1), 1);
+  EXPECT_EQ(value, 1);
 }
 
 TEST_F(BookUnpacking, HostileOrBrokenInputLeavesTheEarlierBookAndEverythingElseAsItWas) {

@@ -70,19 +70,21 @@ TEST_F(ShelfList, OnlyFoldersWithEntriesAreBooksAndOnlyEmptyDownloadedFoldersAre
   EXPECT_TRUE(fs::exists(builtInFolder("空")));
 }
 
-TEST_F(ShelfList, TheBackupTagOfTheBooksFolderStaysAndEmptyFoldersGetNoMarkerFirst) {
+TEST_F(ShelfList, BuildingTheListRemovesEmptyFoldersAndWritesNoBackupMarks) {
+  // Books are marked out of backups when they are put in place; the list,
+  // built at every appearance, leaves folders and the books folder's tag alone.
   catalogue::makeBooksFolder();
   ASSERT_TRUE(catalogue::hasCacheDirectoryTag(catalogue::booksFolder()));
   writeSmallBook(downloadedFolder("D"));
-  // A books folder made without its tag: marking a book folder would write one into it.
   fs::remove(catalogue::booksFolder() / catalogue::kCacheDirectoryTagName);
   fs::create_directories(downloadedFolder("empty"));
 
   EXPECT_EQ(titlesOf(ShelfContents::load()), Titles{"D"});
   EXPECT_FALSE(fs::exists(downloadedFolder("empty")));
   char value = 0;
-  EXPECT_EQ(::getxattr(downloadedFolder("D").c_str(), catalogue::kBackupExcludedAttribute, &value, 1), 1);
-  EXPECT_EQ(value, 1);
+  EXPECT_EQ(::getxattr(downloadedFolder("D").c_str(), catalogue::kBackupExcludedAttribute, &value, 1), -1);
+  EXPECT_FALSE(catalogue::hasCacheDirectoryTag(catalogue::booksFolder()));
+  EXPECT_FALSE(fs::exists(downloadedFolder("D") / catalogue::kCacheDirectoryTagName));
 }
 
 TEST_F(ShelfList, HiddenBuiltInBooksStayOffOutsideUncategorisedOnlyBuiltInOnes) {
