@@ -9,6 +9,7 @@
 #include "platform/foundation/BinaryPropertyListStrings.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Text.h"
 
 namespace foundation {
 namespace {
@@ -24,6 +25,13 @@ struct PlistDeleter {
 using PlistPtr = std::unique_ptr<void, PlistDeleter>;
 
 std::optional<Value> fromNode(plist_t node, int depth);
+
+// Strings and keys are UTF-8 text without NUL; anything else makes the
+// document malformed (the library passes such bytes through, and they would
+// not survive a write).
+bool isWholeText(std::string_view text) {
+  return text.find('\0') == std::string_view::npos && text::isValidUtf8(text);
+}
 
 std::optional<Value> fromArray(plist_t node, int depth) {
   Array out;
@@ -52,7 +60,7 @@ std::optional<Value> fromDictionary(plist_t node, int depth) {
     auto v = fromNode(item, depth + 1);
     std::string k = key ? key : "";
     free(key);
-    if (!v) {
+    if (!v || !isWholeText(k)) {
       free(it);
       return std::nullopt;
     }
@@ -87,7 +95,7 @@ std::optional<Value> fromNode(plist_t node, int depth) {
       const char* s = plist_get_string_ptr(node, &length);
       if (!s && length != 0) return std::nullopt;
       std::string text(s ? s : "", static_cast<std::size_t>(length));
-      if (text.find('\0') != std::string::npos) return std::nullopt;
+      if (!isWholeText(text)) return std::nullopt;
       return Value(std::move(text));
     }
     case PLIST_DATE: {

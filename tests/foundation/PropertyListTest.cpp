@@ -48,6 +48,16 @@ TEST(PropertyList, AStringOrKeyHoldingANulIsMalformed) {
   for (const auto& c : cases) EXPECT_FALSE(parsePropertyList(c.bytes)) << c.name;
 }
 
+TEST(PropertyList, AStringOrKeyThatIsNotUtf8IsMalformed) {
+  const std::string invalid = "\xe7\xab ";  // a cut three-byte sequence
+  const std::string cases[] = {
+      "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>" + invalid + "</string></array></plist>",
+      "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>" + invalid + "</key><string>x</string></dict></plist>",
+      bplist::document({bplist::arrayOf(1, 1), bplist::string(u"\u00ff"sv, false)}),  // a byte above ASCII as ASCII
+  };
+  for (const auto& bytes : cases) EXPECT_FALSE(parsePropertyList(bytes)) << bytes.substr(0, 60);
+}
+
 TEST(PropertyList, BinaryStringsOfEveryLengthAndKindRead) {
   const std::u16string chinese(40, u'章');
   const std::u16string ascii(300, u'a');
