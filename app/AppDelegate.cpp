@@ -1,43 +1,23 @@
 #include "app/AppDelegate.h"
 
 #include "app/BarLook.h"
-#include "app/PlaceholderScreen.h"
+#include "app/InterfaceClasses.h"
 #include "catalogue/BookFiles.h"
 #include "catalogue/DownloadQueue.h"
 #include "components/RatingPrompt.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Device.h"
-#include <nlohmann/json.hpp>
-
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/TemporaryFiles.h"
 #include "platform/ui/InterfaceFile.h"
-#include "platform/ui/InterfaceRegistry.h"
 #include "platform/ui/MainInterface.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
-#include "reader/ReaderInterfaceClasses.h"
-#include "reader/TapDetectingWindow.h"
+#include "platform/ui/Window.h"
 #include "reader/UserProfile.h"
-#include "shelf/BookListViewController.h"
 
 namespace {
-
-// The classes the main interface file names, beyond the toolkit's own.
-void registerMainInterfaceClasses() {
-  ui::MainInterface::registerWindow("TapDetectingWindow", [](const graphics::Rect& frame) {
-    return std::make_shared<TapDetectingWindow>(frame);
-  });
-  ui::MainInterface::registerController("BookListViewController", [](const nlohmann::json&) {
-    return std::make_shared<BookListViewController>();
-  });
-  ui::MainInterface::registerController("PlaceholderScreen", [](const nlohmann::json& node) {
-    const auto title = ui::interface_values::textMember(node, "title", "");
-    const auto note = ui::interface_values::textMember(node, "note", "");
-    return title && note ? std::make_shared<PlaceholderScreen>(*title, *note) : nullptr;
-  });
-}
 
 // A process killed while it wrote leaves its temporary files behind; those of
 // processes that are gone go at launch, those of another running instance stay.
@@ -52,9 +32,8 @@ void removeLeftoversOfGoneProcesses() {
 bool AppDelegate::didFinishLaunching(ui::Application& application) {
   removeLeftoversOfGoneProcesses();
   // Screens made from interface files find their view classes by name.
-  registerReaderInterfaceClasses();
+  registerApplicationInterfaceClasses();
   ui::installInterfaceLoader();
-  registerMainInterfaceClasses();
   const auto device = foundation::Device::current();
   auto main = ui::MainInterface::load("MainWindow", graphics::Rect(0, 0, device.screenWidth, device.screenHeight));
   if (!main.error.empty()) {

@@ -26,7 +26,7 @@ class HousePage : public ui::View {
     graphics::TextStyle title{graphics::Font::boldSystemFont(tablet ? 52 : 30), 0, 0,
                               graphics::Color::rgb(0.96, 0.94, 0.88)};
     graphics::TextFramesetter(title, width).createFrame(kHouseTitle, 200).draw(context, {inset, rect.height() * 0.3});
-    graphics::TextStyle line{graphics::Font::systemFont(tablet ? 26 : 16), tablet ? 10 : 6, tablet ? 8 : 4,
+    graphics::TextStyle line{graphics::Font::systemFont(tablet ? 26 : 16), tablet ? 10.0 : 6.0, tablet ? 8.0 : 4.0,
                              graphics::Color::rgb(0.85, 0.85, 0.8)};
     const double below = rect.height() * 0.3 + title.font.lineHeight() + (tablet ? 28 : 16);
     graphics::TextFramesetter(line, width).createFrame(kHouseLine, rect.height() - below).draw(context, {inset, below});
