@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <ctime>
 
 #include "platform/graphics/Context.h"
@@ -23,10 +24,15 @@ void drawWindow(graphics::Context& context, ui::Window& window, double scale) {
   cairo_restore(cr);
 }
 
-// Multiplying every colour by the brightness is painting black over it.
+// A screen at its lowest brightness still shows its picture, as a backlight
+// at its lowest does: the light runs from this share up to all of it.
+constexpr double kLowestLight = 0.2;
+
+// Multiplying every colour by the light left is painting black over it.
 void dim(graphics::Context& context, graphics::Size screen, double brightness) {
   if (brightness >= 1) return;
-  context.fillRect({0, 0, screen.width, screen.height}, graphics::Fill(graphics::Color::grey(0, 1 - brightness)));
+  const double light = kLowestLight + (1 - kLowestLight) * std::clamp(brightness, 0.0, 1.0);
+  context.fillRect({0, 0, screen.width, screen.height}, graphics::Fill(graphics::Color::grey(0, 1 - light)));
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ namespace host {
 // What the device's screen shows, as both hosts draw it: black, every visible
 // window of the application at its place (in the order they were first shown),
 // the status bar over them at the opacity it presents, and the whole picture
-// dimmed by the screen's brightness. `clockText` is the status bar's time.
+// dimmed by the screen's brightness (at brightness 0 a fifth of the light is
+// left, as a backlight at its lowest leaves). `clockText` is the status bar's time.
 graphics::Bitmap renderScreen(ui::Application& application, graphics::Size screen, double scale,
                               const std::string& clockText);
 

@@ -45,20 +45,23 @@ TEST_F(ScreenPictureTest, ShowsTheWindowAtTheDeviceScaleOnAnOpaqueScreen) {
   expectColor(bitmap.colorAt({319, 479}), 1, 0, 0);
 }
 
-TEST_F(ScreenPictureTest, BrightnessDimsTheWholePicture) {
+// The lowest brightness still lights the screen, as a backlight at its
+// lowest does: a picture that went black could not be seen to be brightened.
+TEST_F(ScreenPictureTest, BrightnessDimsTheWholePictureDownToAFifthOfTheLight) {
   app().setStatusBarHidden(false);
-  app().setBrightness(0.5);
-  const auto bitmap = picture();
-  expectColor(bitmap.colorAt({160, 240}), 0.5, 0, 0);
-  // The status bar is dimmed with the rest: nothing in it is brighter than half.
-  for (int x = 0; x < bitmap.pixelWidth(); x += 3) {
-    for (int y = 0; y < 40; y += 3) {
-      const auto c = bitmap.pixelAt(x, y);
-      ASSERT_LE(std::max({c.red, c.green, c.blue}), 0.51) << x << "," << y;
+  const std::pair<double, double> cases[] = {{1, 1}, {0.5, 0.6}, {0, 0.2}};  // brightness, light left
+  for (auto [brightness, light] : cases) {
+    app().setBrightness(brightness);
+    const auto bitmap = picture();
+    expectColor(bitmap.colorAt({160, 240}), light, 0, 0);
+    // The status bar is dimmed with the rest: nothing in it is brighter than the light left.
+    for (int x = 0; x < bitmap.pixelWidth(); x += 3) {
+      for (int y = 0; y < 40; y += 3) {
+        const auto c = bitmap.pixelAt(x, y);
+        ASSERT_LE(std::max({c.red, c.green, c.blue}), light + 0.01) << brightness << ": " << x << "," << y;
+      }
     }
   }
-  app().setBrightness(0);
-  expectColor(picture().colorAt({160, 240}), 0, 0, 0);
 }
 
 TEST_F(ScreenPictureTest, StatusBarCoversTheTopTwentyPointsWithTheTimeWhileShown) {
