@@ -37,3 +37,6 @@ class GradientButton : public ui::Button {
   double gradientOpacity_ = 1;
   StoredAction actionBlock_;
 };
+
+// Lets interface files name "GradientButton" (once; later calls do nothing).
+void registerGradientButtonInterfaceClass();

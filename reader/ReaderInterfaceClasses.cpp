@@ -1,5 +1,6 @@
 #include "reader/ReaderInterfaceClasses.h"
 
+#include "components/GradientButton.h"
 #include "platform/ui/InterfaceRegistry.h"
 #include "platform/ui/ToolkitInterfaceClasses.h"
 #include "reader/MyToolbar.h"
@@ -7,6 +8,7 @@
 void registerReaderInterfaceClasses() {
   static const bool once = [] {
     ui::registerToolkitInterfaceClasses();
+    registerGradientButtonInterfaceClass();
     ui::InterfaceRegistry::shared().registerClass("MyToolbar", "Toolbar", [] { return std::make_shared<MyToolbar>(); });
     return true;
   }();

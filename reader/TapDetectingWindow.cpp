@@ -2,6 +2,20 @@
 
 #include "platform/foundation/Format.h"
 
+namespace {
+
+// Whether the touch began in a view that keeps its touches (a panel), up to
+// and including the observed view.
+bool keptFromObserver(const ui::View* began, const ui::View* observed) {
+  for (const ui::View* v = began; v; v = v->superview()) {
+    if (v->keepsTouchesToItself()) return true;
+    if (v == observed) break;
+  }
+  return false;
+}
+
+}  // namespace
+
 void TapDetectingWindow::sendEvent(const ui::Event& event) {
   ui::Window::sendEvent(event);
   if (!viewToObserve_ || observer_.expired()) return;
@@ -10,6 +24,7 @@ void TapDetectingWindow::sendEvent(const ui::Event& event) {
   if (touch->phase() != ui::TouchPhase::ended) return;
   const ui::View* began = touch->view();
   if (!began || !began->isDescendantOf(viewToObserve_.get())) return;
+  if (keptFromObserver(began, viewToObserve_.get())) return;
   const graphics::Point p = touch->locationInView(viewToObserve_.get());
   // A drag ends with tap count 0 and a double tap's second touch with 2: neither is forwarded.
   if (touch->tapCount() == 1) forwardTap({foundation::format("%f", p.x), foundation::format("%f", p.y)});

@@ -91,6 +91,12 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   // Read by event delivery: a view that does not take touches passes them on.
   bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
   void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
+  // A view whose touches are its own: a window that watches the events it
+  // dispatches for taps on some view below leaves alone the touches that
+  // began in this view or its subviews (a panel lying over a page that
+  // turns at a tap).
+  bool keepsTouchesToItself() const { return keepsTouchesToItself_; }
+  void setKeepsTouchesToItself(bool keeps) { keepsTouchesToItself_ = keeps; }
 
   // --- Hierarchy ---
 
@@ -221,6 +227,7 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   Layer layer_;
   int tag_ = 0;
   bool userInteractionEnabled_ = true;
+  bool keepsTouchesToItself_ = false;
 
   Responder* viewController_ = nullptr;
   View* superview_ = nullptr;  // cleared by the superview when it lets go or dies

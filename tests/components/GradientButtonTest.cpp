@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/graphics/Image.h"
+#include "platform/ui/InterfaceFile.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -131,4 +133,39 @@ TEST(GradientButton, Picture) {
   EXPECT_NE(bitmap.colorAt({46, 24}), window->backgroundColor().color());
   const auto bare = bitmap.colorAt({20, 75});
   EXPECT_GT(bare.red, 0.9);
+}
+
+namespace {
+struct ButtonsScreen : ui::ViewController {
+  std::shared_ptr<GradientButton> close;
+  int closed = 0;
+  ButtonsScreen() {
+    declareOutlet("closeButton", [this](std::shared_ptr<ui::View> v) { close = std::dynamic_pointer_cast<GradientButton>(v); });
+    declareAction("close:", [this](ui::View*) { ++closed; });
+  }
+};
+}  // namespace
+
+TEST(GradientButton, ComesFromInterfaceFilesWithItsOpacityTitleAndActions) {
+  testsupport::TestWorld world;
+  registerGradientButtonInterfaceClass();
+  auto screen = std::make_shared<ButtonsScreen>();
+  const auto loaded = ui::loadInterfaceText(R"({"view": {"class": "View", "frame": [0, 0, 320, 480], "subviews": [
+      {"class": "GradientButton", "frame": [10, 10, 80, 30], "outlet": "closeButton",
+       "properties": {"title": "关闭", "gradientOpacity": 0},
+       "actions": {"touchUpInside": "close:"}}]}})",
+                                            "Buttons", *screen);
+  ASSERT_EQ(loaded.error, "");
+  ASSERT_TRUE(screen->close);
+  EXPECT_EQ(screen->close->currentTitle(), "关闭");
+  EXPECT_EQ(screen->close->gradientOpacity(), 0);
+  screen->close->sendActionsForControlEvents(ControlEvent::touchUpInside);
+  EXPECT_EQ(screen->closed, 1);
+
+  for (const char* bad : {"1.5", "-0.1", "\"half\""}) {
+    const auto refused = ui::loadInterfaceText(
+        std::string(R"({"view": {"class": "GradientButton", "properties": {"gradientOpacity": )") + bad + "}}}",
+        "Bad", *screen);
+    EXPECT_NE(refused.error.find("gradientOpacity"), std::string::npos) << bad << ": " << refused.error;
+  }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "components/PopoverPanel.h"
 #include "reader/TapDetectingWindow.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -108,4 +109,21 @@ TEST(TapDetectingWindow, WithoutAnObserverOrAfterItIsGoneEventsStillDispatch) {
   s.tap({110, 130});
   EXPECT_EQ(counting->ended, 1);
   EXPECT_EQ(s.window->controllerThatObserves(), nullptr);
+}
+
+TEST(TapDetectingWindow, TapsOnAPanelInTheViewAndTheTapThatClosesItAreNotForwarded) {
+  testsupport::TestWorld world;
+  Scene s;
+  auto listener = std::make_shared<PopoverPanelDelegate>();
+  auto content = std::make_shared<ui::View>(Rect(0, 0, 200, 120));
+  auto panel = PopoverPanel::showContentAtPoint({245, 380}, s.page, content, listener);
+  world.advance(1);
+  const Rect frame = panel->panelFrame();  // in the page's coordinates
+  s.tap({frame.midX(), frame.midY() + 20});  // on the panel
+  s.tap({300, 100});                         // outside: closes it
+  EXPECT_TRUE(s.observer->taps.empty());
+  EXPECT_TRUE(panel->isDismissed());
+  world.advance(1);
+  s.tap({300, 120});  // the panel has gone: the page's taps are forwarded again
+  EXPECT_EQ(s.observer->taps, (std::vector<std::vector<std::string>>{{"300.000000", "100.000000"}}));
 }

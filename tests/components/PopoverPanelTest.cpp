@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "components/PopoverPanel.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TouchInjector.h"
+#include "platform/ui/Window.h"
+#include "tests/support/TestEnvironment.h"
+
+using graphics::Point;
+using graphics::Rect;
+using graphics::Size;
+
+namespace {
+
+struct Listener : PopoverPanelDelegate {
+  int dismissed = 0;
+  std::vector<int> chosen;
+  void panelDidDismiss(PopoverPanel&) override { ++dismissed; }
+  void panelDidSelectItem(PopoverPanel&, int index) override { chosen.push_back(index); }
+};
+
+// A visible window of the given size whose root view is the panels' parent.
+struct Scene {
+  testsupport::TestWorld world;
+  std::shared_ptr<ui::Window> window;
+  std::shared_ptr<ui::View> parent;
+  std::shared_ptr<Listener> listener = std::make_shared<Listener>();
+  std::unique_ptr<ui::TouchInjector> fingers;
+
+  explicit Scene(Size size = {320, 480}) {
+    window = std::make_shared<ui::Window>(Rect(0, 0, size.width, size.height));
+    parent = std::make_shared<ui::View>(Rect(0, 0, size.width, size.height));
+    window->setRootView(parent);
+    window->makeKeyAndVisible();
+    fingers = std::make_unique<ui::TouchInjector>(*window);
+  }
+  std::shared_ptr<PopoverPanel> show(Point at, Size content) {
+    auto panel = PopoverPanel::showContentAtPoint(at, parent, std::make_shared<ui::View>(Rect({}, content)), listener);
+    world.advance(1);
+    return panel;
+  }
+};
+
+bool inside(const Rect& inner, const Rect& outer) {
+  return inner.minX() >= outer.minX() && inner.minY() >= outer.minY() && inner.maxX() <= outer.maxX() &&
+         inner.maxY() <= outer.maxY();
+}
+
+}  // namespace
+
+TEST(PopoverPanel, TheArrowPointsAtThePointAndThePanelStaysInsideItsParent) {
+  using Dir = PopoverPanel::ArrowDirection;
+  struct Case {
+    const char* what;
+    Size parent;
+    Point at;
+    Size content;
+    Dir direction;
+    bool tipAtPoint;
+  };
+  const Case cases[] = {
+      {"phone settings", {320, 480}, {245, 420}, {280, 300}, Dir::down, true},
+      {"568 phone settings", {320, 568}, {245, 500}, {280, 300}, Dir::down, true},
+      {"tablet settings", {768, 1024}, {500, 960}, {360, 420}, Dir::down, true},
+      {"shelf menu under a bar button", {320, 480}, {282, 67}, {200, 210}, Dir::up, true},
+      {"category chooser at the top", {320, 480}, {160, 1}, {260, 300}, Dir::up, true},
+      {"near the right edge", {320, 480}, {318, 200}, {200, 100}, Dir::up, false},
+      {"taller than either side", {320, 480}, {160, 240}, {200, 400}, Dir::up, true},
+      {"wider than the parent", {320, 480}, {160, 100}, {500, 100}, Dir::up, true},
+      {"a point outside the parent", {320, 480}, {400, 700}, {200, 100}, Dir::down, false},
+  };
+  for (const Case& c : cases) {
+    Scene scene(c.parent);
+    auto panel = scene.show(c.at, c.content);
+    EXPECT_EQ(panel->superview(), scene.parent.get()) << c.what;
+    EXPECT_EQ(panel->arrowDirection(), c.direction) << c.what;
+    const Rect frame = panel->panelFrame();
+    const Rect allowed{0, 0, c.parent.width, c.parent.height};
+    EXPECT_TRUE(inside(frame, allowed)) << c.what;
+    EXPECT_GE(frame.minX(), PopoverPanel::kEdgeMargin) << c.what;
+    EXPECT_LE(frame.maxX(), c.parent.width - PopoverPanel::kEdgeMargin) << c.what;
+    // The tip lies on the panel's edge nearest the point.
+    const Point tip = panel->arrowPoint();
+    EXPECT_EQ(tip.y, c.direction == Dir::up ? frame.minY() : frame.maxY()) << c.what;
+    EXPECT_GT(tip.x, frame.minX()) << c.what;
+    EXPECT_LT(tip.x, frame.maxX()) << c.what;
+    if (c.tipAtPoint) {
+      EXPECT_EQ(tip, c.at) << c.what;
+    }
+    // The content sits inside the frame, the panel no higher than the content needs.
+    const Rect content = panel->content()->convertRectToView(panel->content()->bounds(), scene.parent.get());
+    EXPECT_LE(frame.height(), c.content.height + 2 * PopoverPanel::kFrameWidth + PopoverPanel::kArrowHeight) << c.what;
+    EXPECT_TRUE(frame.contains(content.origin)) << c.what;
+  }
+}
+
+TEST(PopoverPanel, ATapOutsideClosesItOnceAndATapOnItDoesNot) {
+  Scene scene;
+  auto panel = scene.show({245, 420}, {200, 150});
+  int pressed = 0;
+  auto button = std::make_shared<ui::Button>(Rect(10, 10, 80, 40));
+  button->addTarget({}, "press", [&](ui::Control&) { ++pressed; }, ui::ControlEvent::touchUpInside);
+  panel->content()->addSubview(button);
+
+  const Rect frame = panel->panelFrame();
+  scene.fingers->tap(button->convertPointToView({40, 20}, nullptr));
+  scene.fingers->tap({frame.minX() + 3, frame.maxY() - 3});  // on the frame, off the content
+  scene.world.advance(1);
+  EXPECT_EQ(pressed, 1);
+  EXPECT_EQ(scene.listener->dismissed, 0);
+  EXPECT_EQ(panel->superview(), scene.parent.get());
+
+  scene.fingers->tap({20, 20});
+  EXPECT_TRUE(panel->isDismissed());
+  EXPECT_EQ(scene.listener->dismissed, 0) << "told once it has faded";
+  scene.world.advance(1);
+  EXPECT_EQ(scene.listener->dismissed, 1);
+  EXPECT_EQ(panel->superview(), nullptr);
+  panel->dismissPanel();
+  scene.world.advance(1);
+  EXPECT_EQ(scene.listener->dismissed, 1);
+}
+
+TEST(PopoverPanel, TouchesOnItAndTheTouchThatClosesItAreItsOwn) {
+  Scene scene;
+  auto panel = scene.show({245, 420}, {200, 150});
+  EXPECT_TRUE(panel->keepsTouchesToItself());
+  // It covers the parent, so every touch there begins in it.
+  EXPECT_EQ(scene.window->hitTest({20, 20}, nullptr), panel.get());
+  EXPECT_TRUE(scene.window->hitTest({245, 400}, nullptr)->isDescendantOf(panel.get()));
+  panel->dismissPanel();
+  EXPECT_EQ(scene.window->hitTest({20, 20}, nullptr), scene.parent.get()) << "no longer in the way while it fades";
+}
+
+TEST(PopoverPanel, AMenuShowsItsTitleAndItemsAndReportsTheChosenIndex) {
+  Scene scene;
+  const std::vector<std::string> items = {"1.隐藏内置小说", "2.恢复内置小说", "3.取消未完下载", "4.进入编辑模式"};
+  auto panel = PopoverPanel::showMenuAtPoint({282, 67}, scene.parent, "请选择操作：", items, scene.listener);
+  scene.world.advance(1);
+  scene.window->layoutIfNeeded();
+  EXPECT_EQ(panel->items(), items);
+  EXPECT_EQ(panel->arrowDirection(), PopoverPanel::ArrowDirection::up);
+  EXPECT_EQ(panel->arrowPoint(), (Point{282, 67}));
+  EXPECT_TRUE(inside(panel->panelFrame(), {0, 0, 320, 480}));
+
+  std::vector<std::string> texts;
+  std::function<void(ui::View&)> collect = [&](ui::View& v) {
+    if (auto* label = dynamic_cast<ui::Label*>(&v); label && !label->text().empty()) texts.push_back(label->text());
+    for (auto& sub : v.subviews()) collect(*sub);
+  };
+  collect(*panel->content());
+  EXPECT_EQ(texts.front(), "请选择操作：");
+  for (const auto& item : items) EXPECT_NE(std::find(texts.begin(), texts.end(), item), texts.end()) << item;
+
+  ui::TableView* list = nullptr;
+  for (auto& sub : panel->content()->subviews()) {
+    if (auto* table = dynamic_cast<ui::TableView*>(sub.get())) list = table;
+  }
+  ASSERT_TRUE(list);
+  const Rect row = list->convertRectToView(list->rectForRowAtIndexPath({0, 2}), nullptr);
+  scene.fingers->tap({row.midX(), row.midY()});
+  EXPECT_EQ(scene.listener->chosen, std::vector<int>{2});
+  scene.world.advance(1);
+  EXPECT_EQ(panel->superview(), scene.parent.get()) << "a choice leaves the closing to the screen";
+  panel->dismissPanel();
+  scene.world.advance(1);
+  EXPECT_EQ(scene.listener->dismissed, 1);
+}
+
+TEST(PopoverPanel, AMenuLongerThanItsParentScrollsInsideIt) {
+  Scene scene;
+  std::vector<std::string> items(30, "一项");
+  auto panel = PopoverPanel::showMenuAtPoint({160, 60}, scene.parent, "请选择操作：", items, scene.listener);
+  scene.world.advance(1);
+  scene.window->layoutIfNeeded();
+  EXPECT_TRUE(inside(panel->panelFrame(), {0, 0, 320, 480}));
+  for (auto& sub : panel->content()->subviews()) {
+    if (auto* table = dynamic_cast<ui::TableView*>(sub.get())) {
+      EXPECT_LT(table->frame().maxY(), 480);
+      EXPECT_GT(table->contentSize().height, table->bounds().height());
+    }
+  }
+}
+
+TEST(PopoverPanel, ADelegateThatHasGoneIsNotCalled) {
+  Scene scene;
+  auto panel = scene.show({160, 100}, {100, 100});
+  scene.listener.reset();
+  scene.fingers->tap({10, 400});
+  scene.world.advance(1);
+  EXPECT_EQ(panel->superview(), nullptr);
+}
