@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "components/AdStripView.h"
+#include "components/PopoverPanel.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
 #include "reader/EpubContent.h"
 #include "reader/JJChapter.h"
 #include "reader/JJTextView.h"
+#include "reader/SettingsViewController.h"
+#include "reader/SpineListViewController.h"
 #include "reader/TapDetectingWindow.h"
 
 namespace ui {
@@ -34,7 +37,10 @@ class BookViewController : public ui::ViewController,
                            public TapDetectingWindowDelegate,
                            public ui::ScrollViewDelegate,
                            public AdStripDelegate,
-                           public AdBrowserDelegate {
+                           public AdBrowserDelegate,
+                           public PopoverPanelDelegate,
+                           public SettingsDelegate,
+                           public SpineListViewControllerDelegate {
  public:
   explicit BookViewController(std::string nibName = "BookViewController");
   ~BookViewController() override;
@@ -82,12 +88,18 @@ class BookViewController : public ui::ViewController,
   void goback();
 
   // --- Commands ---
-  void increaseFontSize(float ignored = 0);
-  void decreaseFontSize(float ignored = 0);
-  void changeReadingMode();
+  void increaseFontSize(float ignored = 0) override;
+  void decreaseFontSize(float ignored = 0) override;
+  void changeReadingMode() override;
   void addToBookMarkClicked();
+  // The settings panel, over the toolbar's settings button; kept in pv()
+  // until it reports that it has gone.
   void changeFontSize();
+  void panelDidDismiss(PopoverPanel& panel) override;
+  // The chapter and bookmark list, presented by the navigation controller.
   void showChapterIndex();
+  // The list stored the chosen chapter: it is read back from UserProfile.
+  void didFinishChooseSpine(int32_t row) override;
   void openApps();
 
   // --- Banner ---
@@ -111,6 +123,7 @@ class BookViewController : public ui::ViewController,
   const std::shared_ptr<JJTextView>& textView3() const { return textView3_; }
   const std::shared_ptr<TipOverlay>& HUD() const { return HUD_; }
   const std::shared_ptr<AllAppsViewController>& allAppsViewController() const { return allAppsViewController_; }
+  const std::shared_ptr<PopoverPanel>& pv() const { return pv_; }
 
   // The chapter title shown for `index` (chapterTitleOf).
   std::string chapterTitle(int32_t index) const;
@@ -154,4 +167,7 @@ class BookViewController : public ui::ViewController,
   std::weak_ptr<TapDetectingWindow> mWindow_;
   std::shared_ptr<TipOverlay> HUD_;
   std::shared_ptr<AllAppsViewController> allAppsViewController_;
+  // The settings panel and its screen, while the panel is shown.
+  std::shared_ptr<PopoverPanel> pv_;
+  std::shared_ptr<SettingsViewController> settingsViewController_;
 };

@@ -1,7 +1,6 @@
 // The toolbar's commands: text size, reading style, bookmarks, and the
 // banner's arrival.
 #include "components/AdStripView.h"
-#include "platform/foundation/Log.h"
 #include "platform/graphics/Fill.h"
 #include "platform/ui/ViewAnimation.h"
 #include "reader/AllAppsViewController.h"
@@ -50,10 +49,6 @@ void BookViewController::addToBookMarkClicked() {
   showTips(bookmarkTip(addBookmark(ePubContent_->bookName, record)));
 }
 
-// The settings panel and the chapter list are screens of their own that this
-// build does not have yet.
-void BookViewController::changeFontSize() { foundation::logInfo("the settings panel is not available yet"); }
-void BookViewController::showChapterIndex() { foundation::logInfo("the chapter list is not available yet"); }
 void BookViewController::openApps() { openOtherApps(*this, allAppsViewController_); }
 
 void BookViewController::adStripDidLoadAd(ui::View& adView) {
