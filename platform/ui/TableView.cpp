@@ -217,6 +217,10 @@ void TableView::reloadData() {
   for (auto& [row, cell] : visibleCells_) enqueue(cell);
   visibleCells_.clear();
   measureRows();
+  // Fewer rows than before: the offset comes back within them, or the rows
+  // left would lie above the bounds.
+  const double lowest = std::max(0.0, contentSize().height - bounds().height());
+  if (contentOffset().y > lowest) setContentOffset({contentOffset().x, lowest});
   layoutVisibleRows();
 }
 

@@ -180,10 +180,19 @@ TEST(TableView, ReloadingOneRowMakesOnlyItsCellAgain) {
 
 TEST(TableView, ReloadDataFollowsTheSourceAndAGoneSourceEmptiesTheTable) {
   Table t;
+  t.table->setContentOffset({0, 44 * 50});  // far down a long list that then shrinks
   t.rows->count = 3;
   t.table->reloadData();
+  EXPECT_EQ(t.table->contentOffset().y, 0) << "back within the rows left";
   EXPECT_EQ(t.rowsOnScreen(), range(0, 3));
   EXPECT_EQ(t.table->contentSize().height, 132);
+  t.rows->count = 20;
+  t.table->reloadData();
+  t.table->setContentOffset({0, 44 * 20 - 480});
+  t.rows->count = 15;
+  t.table->reloadData();
+  EXPECT_EQ(t.table->contentOffset().y, 44 * 15 - 480) << "the last screenful of the rows left";
+  EXPECT_EQ(t.visibleRows(), range(4, 15));
   t.rows.reset();
   t.table->reloadData();
   EXPECT_TRUE(t.rowsOnScreen().empty());
