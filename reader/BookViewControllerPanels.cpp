@@ -2,12 +2,10 @@
 // bookmark list, and what the reader does when they report back.
 #include <utility>
 
-#include "components/PopoverPanel.h"
 #include "platform/foundation/Device.h"
 #include "platform/ui/NavigationController.h"
 #include "reader/BookViewController.h"
-#include "reader/SettingsViewController.h"
-#include "reader/SpineListViewController.h"
+#include "reader/ReaderPanels.h"
 #include "reader/UserProfile.h"
 
 namespace {
@@ -25,11 +23,11 @@ graphics::Point settingsPanelPoint() {
 void BookViewController::changeFontSize() {
   // One panel at a time: a panel still shown makes way for the new one.
   if (auto shown = std::exchange(pv_, nullptr)) shown->dismissPanel();
-  auto settings = std::make_shared<SettingsViewController>();
-  settings->setDelegate(std::static_pointer_cast<SettingsDelegate>(self()));
-  settingsViewController_ = settings;
-  pv_ = PopoverPanel::showContentAtPoint(settingsPanelPoint(), view(), settings->view(),
-                                         std::static_pointer_cast<PopoverPanelDelegate>(self()));
+  auto [panel, settings] = showSettingsPanel(settingsPanelPoint(), view(),
+                                             std::static_pointer_cast<SettingsDelegate>(self()),
+                                             std::static_pointer_cast<PopoverPanelDelegate>(self()));
+  pv_ = std::move(panel);
+  settingsViewController_ = std::move(settings);
 }
 
 void BookViewController::panelDidDismiss(PopoverPanel& panel) {
@@ -39,16 +37,9 @@ void BookViewController::panelDidDismiss(PopoverPanel& panel) {
   settingsViewController_.reset();
 }
 
-// One row a chapter of the spine: a chapter the title list misses shows its
-// file's name.
 void BookViewController::showChapterIndex() {
-  auto list = std::make_shared<SpineListViewController>();
-  std::vector<std::string> titles;
-  for (int32_t i = 0; i < chapterCount(); ++i) titles.push_back(chapterTitle(i));
-  list->set_spineTitle(std::move(titles));
-  list->setDelegate(std::static_pointer_cast<SpineListViewControllerDelegate>(self()));
-  if (ePubContent_) list->setBookName(ePubContent_->bookName);
-  list->setCurrentSpineIndex(currentSpineIndex_);
+  auto list = chapterListFor(ePubContent_.get(), currentSpineIndex_,
+                             std::static_pointer_cast<SpineListViewControllerDelegate>(self()));
   if (auto* nav = navigationController()) {
     nav->presentViewController(list, true);
   } else {

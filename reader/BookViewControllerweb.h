@@ -6,12 +6,15 @@
 
 #include "components/AdStripView.h"
 #include "components/FullPageAd.h"
+#include "components/PopoverPanel.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/web/WebView.h"
 #include "reader/EpubContent.h"
+#include "reader/SettingsViewController.h"
+#include "reader/SpineListViewController.h"
 #include "reader/TapDetectingWindow.h"
 
 namespace ui {
@@ -41,7 +44,10 @@ class BookViewControllerweb : public ui::ViewController,
                               public TapDetectingWindowDelegate,
                               public AdStripDelegate,
                               public AdBrowserDelegate,
-                              public FullPageAdDelegate {
+                              public FullPageAdDelegate,
+                              public PopoverPanelDelegate,
+                              public SettingsDelegate,
+                              public SpineListViewControllerDelegate {
  public:
   explicit BookViewControllerweb(std::string nibName = "BookViewControllerweb");
   ~BookViewControllerweb() override;
@@ -87,13 +93,20 @@ class BookViewControllerweb : public ui::ViewController,
   void goback();
 
   // --- Commands ---
-  void increaseFontSize(float ignored = 0);
-  void decreaseFontSize(float ignored = 0);
-  void changeReadingMode();
+  void increaseFontSize(float ignored = 0) override;
+  void decreaseFontSize(float ignored = 0) override;
+  void changeReadingMode() override;
   void addToBookMarkClicked();
   void openApps();
+  // The chapter and bookmark list, presented by this screen with a cross-dissolve.
   void showChapterIndex();
+  // The list stored the chosen place (and a bookmark's text size): it is read back.
+  void didFinishChooseSpine(int32_t row) override;
+  void didFinishChooseBookMark(int32_t row) override;
+  // The settings panel, over the toolbar's settings button; kept in pv()
+  // until it reports that it has gone.
   void openSettingView();
+  void panelDidDismiss(PopoverPanel& panel) override;
 
   // --- Advertising ---
   ui::ViewController* presentingController() override { return this; }
@@ -121,6 +134,7 @@ class BookViewControllerweb : public ui::ViewController,
   const std::shared_ptr<TipOverlay>& HUD() const { return HUD_; }
   const std::shared_ptr<AllAppsViewController>& allAppsViewController() const { return allAppsViewController_; }
   const std::shared_ptr<foundation::Timer>& clockTimer() const { return clockTimer_; }
+  const std::shared_ptr<PopoverPanel>& pv() const { return pv_; }
 
  private:
   // This screen as one of the interfaces it serves, for weak delegates.
@@ -165,4 +179,7 @@ class BookViewControllerweb : public ui::ViewController,
   std::shared_ptr<TipOverlay> HUD_;
   std::shared_ptr<AllAppsViewController> allAppsViewController_;
   std::shared_ptr<foundation::Timer> clockTimer_;
+  // The settings panel and its screen, while the panel is shown.
+  std::shared_ptr<PopoverPanel> pv_;
+  std::shared_ptr<SettingsViewController> settingsViewController_;
 };

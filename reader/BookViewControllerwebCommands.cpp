@@ -44,11 +44,6 @@ void BookViewControllerweb::addToBookMarkClicked() {
 
 void BookViewControllerweb::openApps() { openOtherApps(*this, allAppsViewController_); }
 
-// The settings panel and the chapter list are screens of their own that this
-// build does not have yet.
-void BookViewControllerweb::openSettingView() { foundation::logInfo("the settings panel is not available yet"); }
-void BookViewControllerweb::showChapterIndex() { foundation::logInfo("the chapter list is not available yet"); }
-
 // --- Advertising ---
 
 void BookViewControllerweb::setUpAdvertising() {
