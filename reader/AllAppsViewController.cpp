@@ -16,11 +16,9 @@ constexpr double kNoticeSeconds = 2.0;
 AllAppsViewController::AllAppsViewController(std::string nibName) : ui::ViewController(std::move(nibName)) {
   // The bundle has no translation for the key "Detail": the key itself.
   setTitle("Detail");
-  declareOutlet("webView", [this](std::shared_ptr<ui::View> v) { webView_ = std::dynamic_pointer_cast<ui::WebView>(v); });
-  declareOutlet("ingView",
-                [this](std::shared_ptr<ui::View> v) { ingView_ = std::dynamic_pointer_cast<ui::ActivityIndicator>(v); });
-  declareOutlet("detailDescriptionLabel",
-                [this](std::shared_ptr<ui::View> v) { detailDescriptionLabel_ = std::dynamic_pointer_cast<ui::Label>(v); });
+  declareOutlet("webView", outletInto(webView_));
+  declareOutlet("ingView", outletInto(ingView_));
+  declareOutlet("detailDescriptionLabel", outletInto(detailDescriptionLabel_));
   declareAction("close:", [this](ui::View*) { close(); });
 }
 

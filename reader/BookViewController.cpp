@@ -39,21 +39,16 @@ std::shared_ptr<BookViewController> BookViewController::self() {
   return std::static_pointer_cast<BookViewController>(shared_from_this());
 }
 
-template <typename T>
-static ui::ViewController::OutletSetter bind(std::shared_ptr<T>& field) {
-  return [&field](std::shared_ptr<ui::View> view) { field = std::dynamic_pointer_cast<T>(view); };
-}
-
 void BookViewController::declareOutletsAndActions() {
-  declareOutlet("scrollView", bind(scrollView_));
-  declareOutlet("toolBar", bind(toolBar_));
-  declareOutlet("gotoShelfButton", bind(gotoShelfButton_));
-  declareOutlet("topLabel", bind(topLabel_));
-  declareOutlet("timeLabel", bind(timeLabel_));
-  declareOutlet("jumpPageSlider", bind(jumpPageSlider_));
-  declareOutlet("tipText", bind(tipText_));
-  declareOutlet("tipImageView", bind(tipImageView_));
-  declareOutlet("adSuperView", bind(adSuperView_));
+  declareOutlet("scrollView", outletInto(scrollView_));
+  declareOutlet("toolBar", outletInto(toolBar_));
+  declareOutlet("gotoShelfButton", outletInto(gotoShelfButton_));
+  declareOutlet("topLabel", outletInto(topLabel_));
+  declareOutlet("timeLabel", outletInto(timeLabel_));
+  declareOutlet("jumpPageSlider", outletInto(jumpPageSlider_));
+  declareOutlet("tipText", outletInto(tipText_));
+  declareOutlet("tipImageView", outletInto(tipImageView_));
+  declareOutlet("adSuperView", outletInto(adSuperView_));
   declareAction("goback:", [this](ui::View*) { goback(); });
   declareAction("toggleAll", [this](ui::View*) { toggleAll(); });
   declareAction("changeFontSize:", [this](ui::View*) { changeFontSize(); });

@@ -31,19 +31,14 @@ BookViewControllerweb::BookViewControllerweb(std::string nibName) : ui::ViewCont
 
 BookViewControllerweb::~BookViewControllerweb() { detach(); }
 
-template <typename T>
-static ui::ViewController::OutletSetter bind(std::shared_ptr<T>& field) {
-  return [&field](std::shared_ptr<ui::View> view) { field = std::dynamic_pointer_cast<T>(view); };
-}
-
 void BookViewControllerweb::declareOutletsAndActions() {
-  declareOutlet("webView", bind(webView_));
-  declareOutlet("toolBar", bind(toolBar_));
-  declareOutlet("gotoShelfButton", bind(gotoShelfButton_));
-  declareOutlet("topLabel", bind(topLabel_));
-  declareOutlet("bottomLabel", bind(bottomLabel_));
-  declareOutlet("timeLabel", bind(timeLabel_));
-  declareOutlet("adSuperView", bind(adSuperView_));
+  declareOutlet("webView", outletInto(webView_));
+  declareOutlet("toolBar", outletInto(toolBar_));
+  declareOutlet("gotoShelfButton", outletInto(gotoShelfButton_));
+  declareOutlet("topLabel", outletInto(topLabel_));
+  declareOutlet("bottomLabel", outletInto(bottomLabel_));
+  declareOutlet("timeLabel", outletInto(timeLabel_));
+  declareOutlet("adSuperView", outletInto(adSuperView_));
   declareAction("goback:", [this](ui::View*) { goback(); });
   declareAction("addToBookMarkClicked:", [this](ui::View*) { addToBookMarkClicked(); });
   declareAction("openApps:", [this](ui::View*) { openApps(); });

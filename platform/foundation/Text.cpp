@@ -34,7 +34,9 @@ std::size_t decode(std::string_view s, std::size_t i, char32_t& cp) {
   return len;
 }
 
-void append(std::string& out, char32_t cp) {
+}  // namespace
+
+void appendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
   } else if (cp < 0x800) {
@@ -51,8 +53,6 @@ void append(std::string& out, char32_t cp) {
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
 }
-
-}  // namespace
 
 std::size_t sequenceLength(unsigned char lead) {
   if (lead < 0x80) return 1;
@@ -96,7 +96,7 @@ std::string sanitizeUtf8(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
     const std::size_t n = decode(s, i, cp);
     if (n == 0) {
-      append(out, 0xFFFD);
+      appendUtf8(out, 0xFFFD);
       ++i;
     } else {
       out.append(s.substr(i, n));
@@ -188,7 +188,7 @@ std::string toUtf8(std::u16string_view utf16) {
     } else if (cp >= 0xD800 && cp <= 0xDFFF) {
       cp = 0xFFFD;  // a lone surrogate has no UTF-8 form
     }
-    append(out, cp);
+    appendUtf8(out, cp);
   }
   return out;
 }

@@ -22,6 +22,9 @@ std::size_t utf16Offset(std::string_view utf8, std::size_t utf8Offset);
 // would fall inside a surrogate pair.
 std::string prefixUtf16(std::string_view utf8, std::size_t units);
 
+// Appends the UTF-8 form of a Unicode scalar value (not a surrogate, at most U+10FFFF).
+void appendUtf8(std::string& out, char32_t codePoint);
+
 std::u16string toUtf16(std::string_view utf8);
 std::string toUtf8(std::u16string_view utf16);
 

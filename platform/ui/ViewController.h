@@ -89,6 +89,11 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
   using OutletSetter = std::function<void(std::shared_ptr<View>)>;
   using Action = std::function<void(View* sender)>;
   void declareOutlet(const std::string& name, OutletSetter setter) { outlets_[name] = std::move(setter); }
+  // A setter that keeps the view in `field` when it is a T (else empties it).
+  template <typename T>
+  static OutletSetter outletInto(std::shared_ptr<T>& field) {
+    return [&field](std::shared_ptr<View> view) { field = std::dynamic_pointer_cast<T>(std::move(view)); };
+  }
   void declareAction(const std::string& name, Action action) { actions_[name] = std::move(action); }
   const OutletSetter* outletNamed(const std::string& name) const;
   const Action* actionNamed(const std::string& name) const;

@@ -1,19 +1,28 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
 #include "components/TipOverlay.h"
 #include "platform/foundation/Config.h"
+#include "platform/foundation/Paths.h"
 #include "platform/host/VisibleViews.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/ScrollView.h"
 #include "reader/AllAppsViewController.h"
-#include "tests/reader/PageServer.h"
+#include "tests/support/PageServer.h"
 #include "tests/reader/ReaderBench.h"
 
 using testsupport::ReaderBench;
 
 namespace {
+
+std::string appsPage() {
+  std::ifstream in(foundation::bundleDirectory() / "demo-catalogue" / "apps.html");
+  std::ostringstream page;
+  page << in.rdbuf();
+  return page.str();
+}
 
 class AllAppsTest : public ::testing::Test {
  protected:
@@ -37,7 +46,8 @@ class AllAppsTest : public ::testing::Test {
 
   testsupport::TestWorld world;
   testsupport::ScopedDevice device{"phone"};
-  testsupport::PageServer server;
+  // The page the demo catalogue serves, and the same held back until released.
+  testsupport::PageServer server{{{"/apps.html", appsPage()}, {"/held.html", appsPage()}}, {"/held.html"}};
   ReaderBench bench{world};
 };
 

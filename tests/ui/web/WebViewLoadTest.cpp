@@ -1,15 +1,14 @@
 // Pages loaded by address from a server on 127.0.0.1, and links tapped on them.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TouchInjector.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/web/WebView.h"
+#include "tests/support/PageServer.h"
 #include "tests/support/TestEnvironment.h"
 
 using namespace ui;
@@ -23,51 +22,6 @@ const char* kPage =
     "<p><a href=\"mailto:someone@example.com\">写信</a></p>"
     "<p><a href=\"file:///etc/passwd\">文件</a></p>"
     "<p><a href=\"/site/../next.html?x=1\">再一页</a></p></body></html>";
-
-// Serves a few pages under /site/, and holds /site/held.html until released.
-class PageServer {
- public:
-  PageServer() {
-    server_.Get("/site/page.html", [](const httplib::Request&, httplib::Response& r) { r.set_content(kPage, "text/html"); });
-    server_.Get("/next.html", [](const httplib::Request&, httplib::Response& r) {
-      r.set_content("<p>第二页</p>", "text/html");
-    });
-    server_.Get("/site/next.html", [](const httplib::Request&, httplib::Response& r) {
-      r.set_content("<p>旁边一页</p>", "text/html");
-    });
-    server_.Get("/site/held.html", [this](const httplib::Request&, httplib::Response& r) {
-      std::unique_lock lock(mutex_);
-      released_.wait(lock, [this] { return open_; });
-      r.set_content("<p>late</p>", "text/html");
-    });
-    // One request a connection: a kept-alive one would hold stop() for its time-out.
-    server_.set_keep_alive_max_count(1);
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::yield();
-  }
-  ~PageServer() {
-    release();
-    server_.stop();
-    thread_.join();
-  }
-  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-  void release() {
-    {
-      std::lock_guard lock(mutex_);
-      open_ = true;
-    }
-    released_.notify_all();
-  }
-
- private:
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
-  std::mutex mutex_;
-  std::condition_variable released_;
-  bool open_ = false;
-};
 
 struct Log : WebViewDelegate {
   std::vector<std::string> calls;
@@ -88,7 +42,12 @@ struct Log : WebViewDelegate {
 
 struct WebViewLoadTest : ::testing::Test {
   testsupport::TestWorld world;
-  PageServer server;
+  // A few pages under /site/, and /site/held.html held until released.
+  testsupport::PageServer server{{{"/site/page.html", kPage},
+                                  {"/next.html", "<p>第二页</p>"},
+                                  {"/site/next.html", "<p>旁边一页</p>"},
+                                  {"/site/held.html", "<p>late</p>"}},
+                                 {"/site/held.html"}};
   std::shared_ptr<Window> window = std::make_shared<Window>(Rect(0, 0, 200, 300));
   std::shared_ptr<WebView> web = std::make_shared<WebView>(Rect(0, 0, 200, 300));
   std::shared_ptr<Log> log = std::make_shared<Log>();

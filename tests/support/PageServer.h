@@ -1,42 +1,35 @@
 #pragma once
 #include <httplib.h>
 
-#include <atomic>
 #include <condition_variable>
-#include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
+#include <set>
 #include <string>
 #include <thread>
 
-#include "platform/foundation/Paths.h"
-
 namespace testsupport {
 
-// A web server on 127.0.0.1 for the reader's pages:
-//   /apps.html   the other-applications page the demo catalogue serves
-//   /held.html   answered only once release() is called
-//   anything else: 404
-// It counts the requests for each path.
+// A web server on 127.0.0.1, on a free port of its own, serving the pages it
+// is given (path to HTML); any other path is answered 404. The paths in
+// `held` are answered only once release() is called (or the server goes).
+// It counts the requests for every path.
 class PageServer {
  public:
-  PageServer() {
-    std::ifstream in(foundation::bundleDirectory() / "demo-catalogue" / "apps.html");
-    std::ostringstream page;
-    page << in.rdbuf();
-    appsPage_ = page.str();
+  explicit PageServer(std::map<std::string, std::string> pages, std::set<std::string> held = {})
+      : pages_(std::move(pages)), held_(std::move(held)) {
     server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
       {
         std::unique_lock lock(mutex_);
         ++hits_[request.path];
-        if (request.path == "/held.html") released_.wait(lock, [this] { return open_; });
+        if (held_.count(request.path)) released_.wait(lock, [this] { return open_; });
       }
-      if (request.path == "/apps.html" || request.path == "/held.html") {
-        response.set_content(appsPage_, "text/html; charset=utf-8");
-      } else {
+      const auto page = pages_.find(request.path);
+      if (page == pages_.end()) {
         response.status = 404;
+        return;
       }
+      response.set_content(page->second, "text/html; charset=utf-8");
     });
     // One request a connection: a kept-alive one would hold stop() for its time-out.
     server_.set_keep_alive_max_count(1);
@@ -49,6 +42,8 @@ class PageServer {
     server_.stop();
     thread_.join();
   }
+  PageServer(const PageServer&) = delete;
+  PageServer& operator=(const PageServer&) = delete;
 
   std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
   int hits(const std::string& path) {
@@ -64,7 +59,8 @@ class PageServer {
   }
 
  private:
-  std::string appsPage_;
+  const std::map<std::string, std::string> pages_;
+  const std::set<std::string> held_;
   httplib::Server server_;
   int port_ = 0;
   std::thread thread_;
