@@ -17,6 +17,7 @@ constexpr const char* kCloseTitle = "关闭";
 class HousePage : public ui::View {
  public:
   using ui::View::View;
+  std::string debugText() const override { return std::string(kHouseTitle) + " " + kHouseLine; }
   void draw(graphics::Context& context, const graphics::Rect& rect) override {
     context.fillRect(rect, graphics::Color::rgb(0.18, 0.27, 0.31));
     const bool tablet = foundation::Device::isTablet();

@@ -111,6 +111,15 @@ void BookViewControllerweb::viewWillAppear(bool animated) {
   }
 }
 
+// A full-page advertisement that was due while a screen still covered this
+// one (the chapter list closing) comes now that this one is on top.
+void BookViewControllerweb::viewDidAppear(bool animated) {
+  ui::ViewController::viewDidAppear(animated);
+  if (!fullPageAdWaiting_) return;
+  fullPageAdWaiting_ = false;
+  presentFullPageAdIfDue();
+}
+
 void BookViewControllerweb::viewDidUnload() {
   bottomLabel_.reset();
   webView_.reset();
@@ -123,7 +132,9 @@ void BookViewControllerweb::viewDidUnload() {
 
 // --- Controls, tips, clock ---
 
+// While the settings panel is open the controls stay as they are.
 void BookViewControllerweb::setControlsHidden(bool hidden) {
+  if (pv_) return;
   ui::beginAnimations("ControlsHidden");
   ui::setAnimationDuration(0.5);
   if (toolBar_) toolBar_->setAlpha(hidden ? 0 : 1);

@@ -69,6 +69,7 @@ class BookViewControllerweb : public ui::ViewController,
   // --- Life cycle ---
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
+  void viewDidAppear(bool animated) override;
   void viewDidUnload() override;
 
   // --- Pages ---
@@ -165,6 +166,7 @@ class BookViewControllerweb : public ui::ViewController,
   bool hasChangedTextSize_ = false;
   bool next_ = false;
   bool shouldNotGoToShelf_ = false;
+  bool fullPageAdWaiting_ = false;
 
   std::shared_ptr<ui::WebView> webView_;
   std::shared_ptr<MyToolbar> toolBar_;

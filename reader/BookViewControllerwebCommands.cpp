@@ -72,9 +72,11 @@ void BookViewControllerweb::adStripDidLoadAd(ui::View& adView) {
   setControlsHidden(true);
 }
 
+// Shown only over this screen on top presenting nothing; a ready one refused
+// for want of that waits until this screen appears again.
 void BookViewControllerweb::presentFullPageAdIfDue() {
   if (!interstitial_ || !interstitial_->fullPageAdReady() || currentSpineIndex_ < kFirstChapterWithFullPageAd) return;
-  interstitial_->presentFullPageAd();
+  fullPageAdWaiting_ = !interstitial_->presentFullPageAd();
 }
 
 void BookViewControllerweb::fullPageAdDidStart(FullPageAd&) { foundation::logInfo("full-page ad: started"); }

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <cstdio>
 #include <fstream>
 #include <mutex>
 #include <thread>
 
 #include "platform/foundation/Log.h"
+#include "reader/WebChapter.h"
 #include "tests/e2e/HeadlessProgram.h"
 #include "tests/support/TestEnvironment.h"
 #include "tools/catalogue/CatalogueServer.h"
@@ -71,7 +73,18 @@ class WebReaderJourney : public ::testing::TestWithParam<std::string> {
 
 }  // namespace
 
-TEST_P(WebReaderJourney, ReadsTurnsMarksShowsTheOtherApplicationsAndGoesBack) {
+// Each page line ("页码 P/N - 章节 C/5") the dumps show, in order.
+std::vector<std::pair<int, int>> dumpedPageLines(const std::string& output) {
+  const std::string head = "\"页码 ";
+  std::vector<std::pair<int, int>> lines;
+  for (std::size_t at = output.find(head); at != std::string::npos; at = output.find(head, at + 1)) {
+    int page = 0, pages = 0;
+    if (std::sscanf(output.c_str() + at + head.size(), "%d/%d", &page, &pages) == 2) lines.emplace_back(page, pages);
+  }
+  return lines;
+}
+
+TEST_P(WebReaderJourney, ReadsAcrossChaptersKeepsItsPlaceShowsTheAdvertisementAndTheOtherApplications) {
   const std::string device = GetParam();
   const std::string right = device == "tablet" ? "748" : "300";
   const e2e::ProgramRun run = play(device,
@@ -89,6 +102,30 @@ TEST_P(WebReaderJourney, ReadsTurnsMarksShowsTheOtherApplicationsAndGoesBack) {
                                    "screenshot page.png\n"
                                    "tap 160 300\n"  // the controls
                                    "wait 1\n"
+                                   "tap \"设置\"\n"
+                                   "wait 1\n"
+                                   "dump\n"
+                                   "tap \"A+\"\n"
+                                   "wait 1.5\n"
+                                   "dump\n"
+                                   "expect 章节 1/5\n"
+                                   "tap 20 100\n"  // beside the panel, which closes
+                                   "wait 1\n"
+                                   "tap \"目录\"\n"
+                                   "wait 1.5\n"
+                                   "tap \"第四章 秋灯\"\n"
+                                   "wait 3\n"
+                                   "expect 书架常新\n"  // the full-page advertisement
+                                   "screenshot advertisement.png\n"
+                                   "tap \"关闭\"\n"
+                                   "wait 1.5\n"
+                                   "expect 页码 1/\n"
+                                   "expect 章节 4/5\n"
+                                   "tap 20 300\n"  // back from the chapter's first page
+                                   "wait 1.5\n"
+                                   "expect 章节 3/5\n"
+                                   "tap 160 300\n"
+                                   "wait 1\n"
                                    "tap \"书签\"\n"
                                    "wait 0.3\n"
                                    "expect 已加入书签.\n"
@@ -98,13 +135,21 @@ TEST_P(WebReaderJourney, ReadsTurnsMarksShowsTheOtherApplicationsAndGoesBack) {
                                    "expect novelshelf 诗词\n"
                                    "screenshot apps.png\n"
                                    "tap \"关闭\"\n"
-                                   "wait 1\n"
-                                   "expect 页码 3/\n"
+                                   "wait 1.5\n"
+                                   "expect 章节 3/5\n"
                                    "tap \"书架\"\n"
                                    "wait 1\n"
                                    "expect 全部\n");
-  EXPECT_EQ(run.status, 0) << device << ":\n" << run.output;
+  ASSERT_EQ(run.status, 0) << device << ":\n" << run.output;
   EXPECT_EQ(server.served(), (std::vector<std::string>{"GET /apps.html 200"}));
+  // A larger text keeps the place: the page holding the old page's middle.
+  const auto lines = dumpedPageLines(run.output);
+  ASSERT_EQ(lines.size(), 2u) << run.output;
+  const auto [before, beforePages] = lines[0];
+  const auto [after, afterPages] = lines[1];
+  ASSERT_EQ(before, 3) << run.output;
+  EXPECT_GE(afterPages, beforePages);
+  EXPECT_EQ(after - 1, pageAtRatio(readingRatio(before - 1, beforePages), afterPages)) << run.output;
 }
 
 TEST(WebReaderOption, AReaderThatIsNoneExitsWithTheUsage) {

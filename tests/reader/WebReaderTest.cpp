@@ -9,6 +9,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/foundation/Config.h"
 #include "platform/ui/BarButtonItem.h"
+#include "reader/AllAppsViewController.h"
 #include "reader/BookMark.h"
 #include "reader/MyToolbar.h"
 #include "reader/ReadStyle.h"
@@ -335,7 +336,7 @@ TEST_F(WebReaderTest, NoFullPageAdOnARestoreOrABackwardMove) {
   bench.settle();
   EXPECT_EQ(r.currentSpineIndex(), 3);
   EXPECT_FALSE(r.interstitial()->isShowing());
-  // A forward move while something is presented over the reader: none.
+  // A forward move while a screen covers the reader: it waits until that has gone.
   r.openApps();
   bench.settle();
   r.gotoPageInCurrentSpine(r.totalPages() - 1);
@@ -344,6 +345,26 @@ TEST_F(WebReaderTest, NoFullPageAdOnARestoreOrABackwardMove) {
   EXPECT_EQ(r.currentSpineIndex(), 4);
   EXPECT_FALSE(r.interstitial()->isShowing());
   EXPECT_TRUE(r.interstitial()->fullPageAdReady());
+  r.allAppsViewController()->close();
+  bench.settle();
+  EXPECT_TRUE(r.interstitial()->isShowing());
+}
+
+TEST_F(WebReaderTest, ControlsStayAsTheyAreWhileTheSettingsPanelIsOpen) {
+  WebReaderBench bench(world);
+  auto& r = *bench.reader;
+  bench.tapAt(160, 200);
+  ASSERT_EQ(r.toolBar()->alpha(), 1);
+  r.openSettingView();
+  bench.settle();
+  ASSERT_TRUE(r.pv());
+  bench.tapAt(300, 200);  // a page change
+  EXPECT_EQ(r.currIndex(), 1);
+  bench.tapAt(160, 200);  // the middle zone
+  ui::View arrived(graphics::Rect(0, 0, 320, 50));
+  r.adStripDidLoadAd(arrived);  // a banner
+  EXPECT_EQ(r.toolBar()->alpha(), 1);
+  EXPECT_EQ(r.adSuperView()->alpha(), 0);
 }
 
 TEST_F(WebReaderTest, TheBannerSitsOnTheAreasBottomAndFadesAtNight) {
