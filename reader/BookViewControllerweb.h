@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "components/AdStripView.h"
@@ -151,6 +152,7 @@ class BookViewControllerweb : public ui::ViewController,
                          ui::TimingFunction timing);
   void presentFullPageAdIfDue();
   void takeReadingRatio();
+  void forgetRatioPlaceElsewhere();
   // A chapter has loaded and no other is loading: its pages are counted.
   bool hasPagesCounted() const;
   void changeTextSize(int32_t step);
@@ -163,6 +165,8 @@ class BookViewControllerweb : public ui::ViewController,
   int32_t currentTextSize_ = 17;
   int32_t styleIndex_ = 0;
   float readedRatio_ = 0;
+  // The chapter and page a ratio last opened, while still shown; else none.
+  std::pair<int32_t, int32_t> placeFromRatio_{-1, -1};
   bool hasChangedTextSize_ = false;
   bool next_ = false;
   bool shouldNotGoToShelf_ = false;

@@ -31,6 +31,7 @@ void BookViewControllerweb::webViewDidFinishLoad(ui::WebView& webView) {
     currIndex_ = stored;
     if (hasChangedTextSize_) {
       currIndex_ = pageAtRatio(static_cast<int32_t>(readedRatio_), totalPages_);
+      placeFromRatio_ = {currentSpineIndex_, currIndex_};
       hasChangedTextSize_ = false;
     }
     gotoPageInCurrentSpine(pageInChapter(currIndex_, totalPages_));
@@ -67,6 +68,7 @@ void BookViewControllerweb::showPageLines(bool titleOnFirstPage) {
 
 void BookViewControllerweb::gotoPageInCurrentSpine(int32_t page) {
   currIndex_ = page;
+  forgetRatioPlaceElsewhere();
   addPageTransition(0.2, ui::TransitionType::fade, ui::TransitionSubtype::fromRight,
                     ui::TimingFunction::easeInEaseOut());
   if (webView_) webView_->scrollView()->setContentOffset({page * webView_->bounds().width(), 0}, false);
@@ -78,6 +80,7 @@ void BookViewControllerweb::gotoPageInCurrentSpine(int32_t page) {
 
 void BookViewControllerweb::scrollViewDidEndDecelerating(ui::ScrollView& scrollView) {
   currIndex_ = pageAtOffset(scrollView.contentOffset().x, scrollView.bounds().width(), totalPages_);
+  forgetRatioPlaceElsewhere();
   showPageLines(true);
   rememberCurrentLocation();
   setControlsHidden(true);
@@ -141,7 +144,17 @@ void BookViewControllerweb::rememberCurrentLocation() {
 
 // --- Text size ---
 
-void BookViewControllerweb::takeReadingRatio() { readedRatio_ = static_cast<float>(readingRatio(currIndex_, totalPages_)); }
+void BookViewControllerweb::forgetRatioPlaceElsewhere() {
+  if (placeFromRatio_ != std::pair{currentSpineIndex_, currIndex_}) placeFromRatio_ = {-1, -1};
+}
+
+// Sizes changed one after another keep the place the first change took: the
+// page a ratio found holds it only roughly, and taking it afresh from that
+// page would creep on with every change.
+void BookViewControllerweb::takeReadingRatio() {
+  if (placeFromRatio_ == std::pair{currentSpineIndex_, currIndex_}) return;
+  readedRatio_ = static_cast<float>(readingRatio(currIndex_, totalPages_));
+}
 
 bool BookViewControllerweb::hasPagesCounted() const {
   return totalPages_ > 0 && webView_ && !webView_->isLoading();

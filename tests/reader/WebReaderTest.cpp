@@ -252,6 +252,36 @@ TEST_F(WebReaderTest, TextSizeKeepsThePlaceAndStopsAtItsLimits) {
   EXPECT_EQ(r.currIndex(), r.totalPages() - 1);
 }
 
+TEST_F(WebReaderTest, SizesChangedOneAfterAnotherKeepTheFirstPlace) {
+  // Few pages a chapter (a tablet, small text): each page holds much of it.
+  testsupport::ScopedDevice tablet("tablet");
+  storePosition(0, 1);
+  UserDefaults::standard().set("currentTextSize_青石渡", int64_t{13});
+  WebReaderBench bench(world);
+  auto& r = *bench.reader;
+  ASSERT_EQ(r.currIndex(), 1);
+  const int32_t ratio = readingRatio(1, r.totalPages());
+  for (int i = 0; i < 5; ++i) {
+    r.increaseFontSize();
+    bench.settle();
+    EXPECT_EQ(r.currIndex(), pageAtRatio(ratio, r.totalPages())) << r.currentTextSize();
+  }
+  for (int i = 0; i < 5; ++i) {
+    r.decreaseFontSize();
+    bench.settle();
+  }
+  EXPECT_EQ(r.currentTextSize(), 13);
+  EXPECT_EQ(r.currIndex(), 1);
+  // A page turned in between: the place is taken afresh from the page shown.
+  r.increaseFontSize();
+  bench.settle();
+  r.gotoNextPage();
+  const int32_t turned = readingRatio(r.currIndex(), r.totalPages());
+  r.increaseFontSize();
+  bench.settle();
+  EXPECT_EQ(r.currIndex(), pageAtRatio(turned, r.totalPages()));
+}
+
 TEST_F(WebReaderTest, SizeAndBookmarkWaitForTheFirstLoad) {
   WebReaderBench bench(world);
   // A fresh screen whose chapter has not loaded yet.
