@@ -1,7 +1,6 @@
 #include "catalogue/DownloadStore.h"
 
-#include <chrono>
-
+#include "platform/foundation/CurrentDate.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -39,8 +38,7 @@ std::optional<float> storedProgress(const std::string& title) {
 }
 
 void storeDownloadTimeNow(const std::string& title) {
-  const auto now = std::chrono::system_clock::now().time_since_epoch();
-  store().set(downloadTimeKey(title), foundation::Date{std::chrono::duration<double>(now).count()});
+  store().set(downloadTimeKey(title), foundation::currentDate());
 }
 
 }  // namespace catalogue

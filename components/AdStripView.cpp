@@ -37,7 +37,7 @@ AdStripView::~AdStripView() {
 }
 
 graphics::Size AdStripView::bannerSize() {
-  return foundation::Device::isTablet() ? graphics::Size{728, 90} : graphics::Size{320, 50};
+  return foundation::Device::isTablet() ? graphics::Size{728, 50} : graphics::Size{320, 50};
 }
 
 void AdStripView::arrive() {

@@ -44,8 +44,9 @@ class AdBrowserDelegate {
 
 // The advertising banner. This build carries no advertising network: a short
 // while after it is made, the banner shows a plain house banner of the
-// application's own (320 x 50 on phones, 728 x 90 on tablets) and reports its
-// arrival, as a served advertisement would be reported.
+// application's own (320 x 50 on phones, 728 x 50 on tablets, so that it never
+// covers a page's last line) and reports its arrival, as a served
+// advertisement would be reported.
 class AdStripView : public ui::View {
  public:
   static constexpr double kArrivalDelay = 1.5;

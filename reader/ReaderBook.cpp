@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "components/TipOverlay.h"
+#include "platform/foundation/CurrentDate.h"
 #include "platform/foundation/DateFormat.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Files.h"
@@ -76,7 +77,7 @@ std::shared_ptr<TipOverlay> showReaderTip(const std::shared_ptr<ui::View>& view,
 }
 
 std::string readerClockText() {
-  return foundation::formatDate(foundation::Date{static_cast<double>(std::time(nullptr))}, "HH:mm");
+  return foundation::formatDate(foundation::currentDate(), "HH:mm");
 }
 
 void removeToolbarButton(ui::Toolbar& toolbar, const ui::View* button) {

@@ -21,7 +21,7 @@ TEST(AdStripView, HouseBannerArrivesAfterADelaySizedForTheDevice) {
     const char* device;
     graphics::Size size;
   };
-  for (const Case& c : {Case{"phone", {320, 50}}, Case{"phone568", {320, 50}}, Case{"tablet", {728, 90}}}) {
+  for (const Case& c : {Case{"phone", {320, 50}}, Case{"phone568", {320, 50}}, Case{"tablet", {728, 50}}}) {
     testsupport::TestWorld world;
     testsupport::ScopedDevice device(c.device);
     auto screen = std::make_shared<Screen>();

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <tuple>
+
 #include "components/TipOverlay.h"
+#include "platform/foundation/CurrentDate.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextView.h"
+#include "reader/JJPage.h"
 #include "reader/MyToolbar.h"
 #include "tests/reader/ReaderBench.h"
 
@@ -79,9 +85,7 @@ TEST_F(ReaderTest, TapZoneLimitsForEveryDevice) {
     testsupport::ScopedDevice d(c.device);
     ReaderBench bench(w);
     auto& r = *bench.reader;
-    bench.tap(300 > bench.window->bounds().width() ? 10 : 160, 300);  // put the first-run picture away
-    bench.tap(160, 300);
-    if (r.toolBar()->alpha() != 0) bench.tap(160, 300);
+    bench.putTipAway();
     ASSERT_EQ(r.toolBar()->alpha(), 0) << c.device;
     bench.tap(c.device == std::string("tablet") ? 700 : 300, 300);  // to page 1, so that "back" can go back
     ASSERT_EQ(r.currIndex(), 1);
@@ -213,8 +217,8 @@ TEST_F(ReaderTest, ABookmarkAddedTwiceIsRefusedTheSecondTime) {
 TEST_F(ReaderTest, SliderChoosesAPageAndReloadsOnRelease) {
   ReaderBench bench(world);
   auto& r = *bench.reader;
-  bench.tap(160, 240);  // picture away, controls shown
-  if (r.toolBar()->alpha() == 0) bench.tap(160, 240);
+  bench.putTipAway();
+  bench.tap(160, 240);  // controls shown
   ASSERT_EQ(r.toolBar()->alpha(), 1);
   auto& slider = *r.jumpPageSlider();
   slider.setValue(3.99);
@@ -261,30 +265,442 @@ TEST_F(ReaderTest, BrokenBooksDoNotBreakTheScreen) {
     EXPECT_LE(r.currentSpineIndex(), std::max(0, int32_t(c.spine.size()) - 1)) << c.what;
     bench.tap(300, 240);
     bench.tap(20, 240);
-    if (std::string(c.what) == "short title list") EXPECT_NE(r.topLabel()->text().find("chapter02"), std::string::npos);
+    if (std::string(c.what) == "short title list") {
+      EXPECT_NE(r.topLabel()->text().find("chapter02"), std::string::npos);
+    }
     if (std::string(c.what) == "spine leaving the folder") {
       EXPECT_EQ(r.detailItem()->contents(), std::optional<std::string>("."));
     }
   }
 }
 
-TEST(ReaderScreens, RenderWithControlsHiddenAndShownOnEveryDevice) {
+
+TEST_F(ReaderTest, ABackwardTurnFillsTheSlotsAndTheLastReadPage) {
+  for (const bool swipe : {false, true}) {
+    SCOPED_TRACE(swipe ? "swipe" : "tap");
+    testsupport::TestWorld w;
+    ReaderBench bench(w);
+    auto& r = *bench.reader;
+    const uint32_t n = bench.pages();
+    ASSERT_GE(n, 4u);
+    auto back = [&] { swipe ? bench.drag(20, 300) : bench.tap(20, 240); };
+    r.gotoNextPage();
+    r.gotoNextPage();
+    bench.draw();
+    ASSERT_EQ(r.currIndex(), 2);
+
+    back();
+    EXPECT_EQ(r.currIndex(), 1);
+    EXPECT_EQ(r.prevIndex(), 0);
+    EXPECT_EQ(bench.slots(), (std::vector<uint32_t>{0, 1, 2}));
+    EXPECT_EQ(r.detailItem()->lastReadPage(), 1u);
+    EXPECT_EQ(UserDefaults::standard().getInteger("currentPage_青石渡"), 1);
+
+    back();  // onto page 0: the left slot takes the chapter's last page
+    EXPECT_EQ(r.currIndex(), 0);
+    EXPECT_EQ(r.prevIndex(), int32_t(n - 1));
+    EXPECT_EQ(bench.slots(), (std::vector<uint32_t>{n - 1, 0, 1}));
+    EXPECT_EQ(r.detailItem()->lastReadPage(), 0u);
+    EXPECT_EQ(UserDefaults::standard().getInteger("currentPage_青石渡"), 0);
+  }
+}
+
+TEST_F(ReaderTest, AForwardTurnAfterComingBackFromTheLastPageStaysInTheChapter) {
+  for (const bool swipe : {false, true}) {
+    SCOPED_TRACE(swipe ? "swipe" : "tap");
+    testsupport::TestWorld w;
+    ReaderBench bench(w);
+    auto& r = *bench.reader;
+    const int32_t n = int32_t(bench.pages());
+    auto forward = [&] { swipe ? bench.drag(300, 20) : bench.tap(300, 240); };
+    auto back = [&] { swipe ? bench.drag(20, 300) : bench.tap(20, 240); };
+    while (r.currIndex() + 1 < n) r.gotoNextPage();
+    bench.draw();
+    back();
+    ASSERT_EQ(r.currIndex(), n - 2);
+    forward();
+    EXPECT_EQ(r.currentSpineIndex(), 0);
+    EXPECT_EQ(r.currIndex(), n - 1);
+    EXPECT_EQ(bench.slots(), (std::vector<uint32_t>{uint32_t(n - 2), uint32_t(n - 1), uint32_t(n)}));
+    forward();  // from the last page on, the next chapter
+    EXPECT_EQ(r.currentSpineIndex(), 1);
+    EXPECT_EQ(r.currIndex(), 0);
+  }
+}
+
+TEST_F(ReaderTest, ABooksStoredTextSizeSurvivesOpeningIt) {
+  struct Case {
+    const char* device;
+    std::optional<int> stored;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {"phone", 25, 25}, {"tablet", 29, 29}, {"phone", std::nullopt, 17}, {"tablet", std::nullopt, 21}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.device << " " << c.stored.value_or(0));
+    testsupport::TestWorld w;
+    testsupport::ScopedDevice d(c.device);
+    if (c.stored) UserDefaults::standard().set("currentTextSize_青石渡", *c.stored);
+    UserDefaults::standard().set("currentTextSize_别的书", 33);  // another book's size stays its own
+    ReaderBench bench(w);
+    EXPECT_EQ(bench.reader->currentTextSize(), c.expected);
+    EXPECT_EQ(UserDefaults::standard().getInteger("currentTextSize_青石渡"), c.expected);
+    EXPECT_EQ(UserDefaults::standard().getInteger("currentTextSize_别的书"), 33);
+  }
+}
+
+TEST_F(ReaderTest, AStyleChangeSetsTheBannerTheBackgroundTheToolbarAndThePages) {
+  struct Case {
+    int stored;
+    int32_t index;  // a stored index out of range counts as the last style
+    double bannerAlpha;
+    const char* background;
+  };
+  const Case cases[] = {{7, 7, 0.4, "bg_08.png"}, {0, 0, 1.0, "bg_01.png"}, {3, 3, 1.0, "bg_04.png"},
+                        {12, 7, 0.4, "bg_08.png"}};
+  ReaderBench bench(world);
+  auto& r = *bench.reader;
+  ASSERT_TRUE(r.adView() && r.adView()->hasAd());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    UserDefaults::standard().set("userReadStyle", c.stored);
+    bench.draw();
+    ASSERT_FALSE(r.toolBar()->needsDisplay());
+    const JJChapter* before = r.detailItem();
+    r.changeReadingMode();
+    EXPECT_EQ(r.styleIndex(), c.index);
+    EXPECT_EQ(UserDefaults::standard().getInteger("userReadStyle"), c.index);
+    EXPECT_DOUBLE_EQ(r.adView()->alpha(), c.bannerAlpha);
+    EXPECT_EQ(bench.window->backgroundColor().patternImage(), graphics::Image::named(c.background));
+    EXPECT_TRUE(r.toolBar()->needsDisplay());
+    EXPECT_NE(r.detailItem(), before);
+    for (const auto* page : {r.textView1().get(), r.textView2().get(), r.textView3().get()})
+      EXPECT_TRUE(page->needsDisplay());
+  }
+}
+
+TEST_F(ReaderTest, AnArrivingBannerSitsOnTheBottomOfItsAreaAndHidesTheControls) {
+  struct Case {
+    double height;
+    int style;
+    double y, alpha;
+  };
+  const Case cases[] = {{50, 0, 0, 1.0}, {90, 0, -40, 1.0}, {50, 7, 0, 0.4}, {90, 7, -40, 0.4}};
+  ReaderBench bench(world);
+  auto& r = *bench.reader;
+  bench.putTipAway();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.height << " style " << c.style);
+    bench.tap(bench.middle().x, bench.middle().y);
+    ASSERT_EQ(r.toolBar()->alpha(), 1);
+    UserDefaults::standard().set("userReadStyle", c.style);
+    r.adView()->setFrame(graphics::Rect(7, 0, 0, 0));
+    ui::View received(graphics::Rect(0, 0, 300, c.height));
+    r.adStripDidLoadAd(received);
+    bench.settle(1);
+    EXPECT_EQ(r.adView()->frame(), (graphics::Rect(7, c.y, 300, c.height)));
+    EXPECT_DOUBLE_EQ(r.adView()->alpha(), c.alpha);
+    EXPECT_EQ(r.toolBar()->alpha(), 0);
+    EXPECT_EQ(r.adSuperView()->alpha(), 1);
+  }
+}
+
+TEST(ReaderScreens, TheHouseBannerLeavesTheLastLineOfTextUncovered) {
   for (const char* device : {"phone", "phone568", "tablet"}) {
+    SCOPED_TRACE(device);
     testsupport::TestWorld world;
     testsupport::ScopedDevice d(device);
     ReaderBench bench(world);
-    bench.settle(3);  // the banner arrives and hides the controls
+    auto banner = bench.reader->adView();
+    ASSERT_TRUE(banner && banner->hasAd());
+    const graphics::Rect onScreen = banner->convertRectToView(banner->bounds(), nullptr);
+    const graphics::Rect text = JJPage::rectForViewSize(readerPageSize());
+    // Pages are drawn flipped: the layout rectangle's bottom edge lands 20 points lower.
+    EXPECT_GE(onScreen.y(), text.y() + 20 + text.height() - 1e-9);
+    EXPECT_LE(onScreen.y() + onScreen.height(), readerPageSize().height);
+  }
+}
+
+TEST_F(ReaderTest, ControlsShowAndHideTogetherWithTheStatusBar) {
+  ReaderBench bench(world);
+  auto& r = *bench.reader;
+  bench.putTipAway();
+  auto& app = ui::Application::shared();
+  for (const bool hidden : {false, true, false, true}) {
+    SCOPED_TRACE(hidden ? "hidden" : "shown");
+    r.setControlsHidden(hidden);
+    bench.settle(1);
+    const double shown = hidden ? 0 : 1;
+    EXPECT_EQ(app.isStatusBarHidden(), hidden);
+    EXPECT_EQ(r.toolBar()->alpha(), shown);
+    EXPECT_EQ(r.jumpPageSlider()->alpha(), shown);
+    EXPECT_EQ(r.tipText()->alpha(), shown);
+    EXPECT_EQ(r.topLabel()->isHidden(), !hidden);
+    EXPECT_EQ(r.timeLabel()->isHidden(), !hidden);
+    EXPECT_EQ(r.adSuperView()->alpha(), 1 - shown);
+  }
+  // toggleAll goes by the status bar alone.
+  r.toolBar()->setAlpha(1);
+  r.toggleAll();
+  EXPECT_FALSE(app.isStatusBarHidden());
+  EXPECT_EQ(r.jumpPageSlider()->alpha(), 1);
+  r.toggleAll();
+  EXPECT_TRUE(app.isStatusBarHidden());
+  EXPECT_EQ(r.toolBar()->alpha(), 0);
+}
+
+TEST_F(ReaderTest, TheFirstRunPictureShowsUntilTheFirstTapAndHoldsTheControlsMeanwhile) {
+  struct Case {
+    bool seenBefore;
+    double alpha;
+  };
+  for (const Case c : {Case{false, 0.9}, Case{true, 0}}) {
+    SCOPED_TRACE(c.seenBefore);
+    testsupport::TestWorld w;
+    if (c.seenBefore) UserDefaults::standard().set("hasShownTipsImage", "1");
+    ReaderBench bench(w);
+    auto& r = *bench.reader;
+    EXPECT_DOUBLE_EQ(r.tipImageView()->alpha(), c.alpha);
+    if (c.seenBefore) continue;
+
+    auto& app = ui::Application::shared();
+    const auto controls = [&] {
+      return std::make_tuple(app.isStatusBarHidden(), r.toolBar()->alpha(), r.jumpPageSlider()->alpha(),
+                             r.topLabel()->isHidden(), r.adSuperView()->alpha());
+    };
+    const auto before = controls();
+    r.setControlsHidden(false);
+    r.setControlsHidden(true);
+    r.toggleAll();
+    r.gotoNextPage();  // turns still turn
+    bench.settle(1);
+    EXPECT_EQ(r.currIndex(), 1);
+    EXPECT_EQ(controls(), before);
+    EXPECT_FALSE(UserDefaults::standard().object("hasShownTipsImage"));
+  }
+}
+
+TEST_F(ReaderTest, ATipShowsOnANewOverlayForOneSecond) {
+  ReaderBench bench(world);
+  auto& r = *bench.reader;
+  r.showTips("甲");
+  const auto first = r.HUD();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->superview(), r.view().get());
+  EXPECT_EQ(first->mode(), TipOverlay::Mode::customView);
+  EXPECT_TRUE(first->isShowing());
+  world.advance(0.5);
+  r.showTips("乙");
+  const auto second = r.HUD();
+  EXPECT_NE(second, first);
+  EXPECT_EQ(second->labelText(), "乙");
+  world.advance(0.45);
+  EXPECT_TRUE(first->isShowing());
+  world.advance(0.1);
+  EXPECT_FALSE(first->isShowing());
+  EXPECT_TRUE(second->isShowing());
+  world.advance(0.5);
+  EXPECT_FALSE(second->isShowing());
+}
+
+TEST_F(ReaderTest, TurnsInsideAChapterHideTheControlsAndTheOthersLeaveThem) {
+  struct Case {
+    const char* what;
+    std::function<void(ReaderBench&)> before, turn;
+    bool hides;
+  };
+  auto none = [](ReaderBench&) {};
+  auto toLastPage = [](ReaderBench& b) {
+    while (b.reader->currIndex() + 1 < int32_t(b.pages())) b.reader->gotoNextPage();
+  };
+  const Case cases[] = {
+      {"swipe forward", none, [](ReaderBench& b) { b.drag(300, 20); }, true},
+      {"swipe that comes back", none, [](ReaderBench& b) { b.drag(200, 170); }, true},
+      {"tap forward", none, [](ReaderBench& b) { b.reader->gotoNextPage(); }, true},
+      {"tap back", [](ReaderBench& b) { b.reader->gotoNextPage(); }, [](ReaderBench& b) { b.reader->gotoPrevPage(); },
+       true},
+      {"slider released after a move", none,
+       [](ReaderBench& b) {
+         b.reader->jumpPageSlider()->setValue(3);
+         b.reader->jumpPageSlider()->sendActionsForControlEvents(ui::ControlEvent::valueChanged);
+         b.reader->jumpPageSlider()->sendActionsForControlEvents(ui::ControlEvent::touchUpInside);
+       },
+       true},
+      {"slider released without a move", none,
+       [](ReaderBench& b) {
+         b.reader->jumpPageSlider()->sendActionsForControlEvents(ui::ControlEvent::touchDown);
+         b.reader->jumpPageSlider()->sendActionsForControlEvents(ui::ControlEvent::touchUpInside);
+       },
+       false},
+      {"tap back before the book's first page", none, [](ReaderBench& b) { b.reader->gotoPrevPage(); }, false},
+      {"tap forward into the next chapter", toLastPage, [](ReaderBench& b) { b.reader->gotoNextPage(); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TestWorld w;
+    ReaderBench bench(w);
+    bench.putTipAway();
+    c.before(bench);
+    bench.reader->setControlsHidden(false);
+    bench.settle(1);
+    ASSERT_EQ(bench.reader->toolBar()->alpha(), 1);
+    c.turn(bench);
+    bench.settle(1);
+    EXPECT_EQ(bench.reader->toolBar()->alpha(), c.hides ? 0 : 1);
+    EXPECT_EQ(ui::Application::shared().isStatusBarHidden(), c.hides);
+  }
+}
+
+TEST_F(ReaderTest, ReleasesAndTextSizeStepsReloadOnlyWhatChanged) {
+  struct Case {
+    const char* what;
+    int32_t startSize;
+    std::function<void(BookViewController&)> act;
+    bool reloads;
+    int32_t size;
+  };
+  const Case cases[] = {
+      {"slider released without a move", 17,
+       [](BookViewController& r) {
+         r.jumpPageSlider()->sendActionsForControlEvents(ui::ControlEvent::touchDown);
+         r.jumpPageSlider()->sendActionsForControlEvents(ui::ControlEvent::touchUpInside);
+       },
+       false, 17},
+      {"larger from 17", 17, [](BookViewController& r) { r.increaseFontSize(); }, true, 19},
+      {"smaller from 17", 17, [](BookViewController& r) { r.decreaseFontSize(); }, true, 15},
+      {"larger from 35", 35, [](BookViewController& r) { r.increaseFontSize(); }, true, 37},
+      {"larger refused at 37", 37, [](BookViewController& r) { r.increaseFontSize(); }, false, 37},
+      {"smaller from 15", 15, [](BookViewController& r) { r.decreaseFontSize(); }, true, 13},
+      {"smaller refused at 13", 13, [](BookViewController& r) { r.decreaseFontSize(); }, false, 13},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TestWorld w;
+    UserDefaults::standard().set("currentTextSize_青石渡", c.startSize);
+    ReaderBench bench(w);
+    auto& r = *bench.reader;
+    r.gotoNextPage();
+    bench.draw();
+    ASSERT_EQ(r.currIndex(), 1);
+    const JJChapter* before = r.detailItem();
+    c.act(r);
+    EXPECT_EQ(r.detailItem() != before, c.reloads);
+    bench.draw();
+    EXPECT_EQ(r.currentTextSize(), c.size);
+    EXPECT_EQ(UserDefaults::standard().getInteger("currentTextSize_青石渡"), c.size);
+    EXPECT_EQ(r.currIndex(), 1);  // a step keeps the page index
+    EXPECT_EQ(bench.slots(), (std::vector<uint32_t>{0, 1, 2}));
+  }
+}
+
+TEST_F(ReaderTest, TheClockShowsTheLocalTimeOfDayInTwentyFourHours) {
+  testsupport::ScopedTimeZone zone("CST-8");  // eight hours east of UTC, no daylight saving
+  ReaderBench bench(world);
+  auto& r = *bench.reader;
+  struct Case {
+    double secondsSince1970;
+    const char* shown;
+  };
+  const Case cases[] = {{54420, "23:07"}, {57900, "00:05"}, {1700000000, "06:13"}, {1700041000, "17:36"}};
+  for (const Case& c : cases) {
+    foundation::testing::setCurrentDate(foundation::Date{c.secondsSince1970});
+    r.showTime();
+    EXPECT_EQ(r.timeLabel()->text(), c.shown) << c.secondsSince1970;
+  }
+  // A page draw moves the clock on.
+  foundation::testing::setCurrentDate(foundation::Date{54420 + 3600});
+  r.gotoNextPage();
+  bench.draw();
+  EXPECT_EQ(r.timeLabel()->text(), "00:07");
+  foundation::testing::setCurrentDate(std::nullopt);
+}
+
+TEST(ReaderScreens, WithShouldNotGoToShelfTheToolbarHasNoShelfButton) {
+  std::size_t itemsWithButton = 0;
+  for (const bool noShelf : {false, true}) {
+    SCOPED_TRACE(noShelf);
+    testsupport::TestWorld world;
+    ReaderBench bench(world, testsupport::builtInBook(),
+                      [&](BookViewController& r) { r.setShouldNotGoToShelf(noShelf); });
+    const auto& items = bench.reader->toolBar()->items();
+    const auto shelfButtons = std::count_if(items.begin(), items.end(), [&](const auto& item) {
+      return item->customView() && item->customView() == bench.reader->gotoShelfButton();
+    });
+    EXPECT_EQ(shelfButtons, noShelf ? 0 : 1);
+    if (!noShelf) itemsWithButton = items.size();
+    else EXPECT_EQ(items.size(), itemsWithButton - 1);
+  }
+}
+
+namespace {
+
+// The mean brightness of the pixels of `area` (in points), 0 black to 1 white.
+double brightness(const graphics::Bitmap& shot, const graphics::Rect& area) {
+  double sum = 0;
+  int count = 0;
+  for (int y = int(area.y()); y < int(area.y() + area.height()); y += 2) {
+    for (int x = int(area.x()); x < int(area.x() + area.width()); x += 2) {
+      const auto c = shot.pixelAt(x, y);
+      sum += (c.red + c.green + c.blue) / 3;
+      ++count;
+    }
+  }
+  return count ? sum / count : 0;
+}
+
+// The share of the pixels of `area` that differ between two pictures.
+double differingShare(const graphics::Bitmap& a, const graphics::Bitmap& b, const graphics::Rect& area) {
+  int differing = 0, count = 0;
+  for (int y = int(area.y()); y < int(area.y() + area.height()); y += 2) {
+    for (int x = int(area.x()); x < int(area.x() + area.width()); x += 2) {
+      differing += a.pixelAt(x, y) == b.pixelAt(x, y) ? 0 : 1;
+      ++count;
+    }
+  }
+  return count ? double(differing) / count : 0;
+}
+
+graphics::Rect inWindow(const ui::View& view) { return view.convertRectToView(view.bounds(), nullptr); }
+
+}  // namespace
+
+TEST(ReaderScreens, EveryDeviceShowsTheTipPictureThenTheControlsThenTheTurnedPage) {
+  for (const char* device : {"phone", "phone568", "tablet"}) {
+    SCOPED_TRACE(device);
+    testsupport::TestWorld world;
+    testsupport::ScopedDevice d(device);
+    ReaderBench bench(world);
+    auto& r = *bench.reader;
     const std::string stem = std::string("reader-") + device;
-    ASSERT_TRUE(bench.window->savePNG(stem + "-tip.png"));
-    bench.tap(160, 300);  // the first-run picture goes; the controls show
-    if (bench.reader->toolBar()->alpha() == 0) bench.tap(160, 300);
-    ASSERT_TRUE(bench.window->savePNG(stem + "-controls.png"));
-    bench.tap(160, 300);
+    const graphics::Rect page = JJPage::rectForViewSize(readerPageSize());
+    auto shot = [&](const std::string& name) {
+      EXPECT_TRUE(bench.window->savePNG(stem + "-" + name + ".png"));
+      return bench.window->render(1);
+    };
+    const auto tip = shot("tip");
+    bench.putTipAway();
+    const auto reading = shot("reading");
+    bench.tap(bench.middle().x, bench.middle().y);
+    const auto controls = shot("controls");
+    bench.tap(bench.middle().x, bench.middle().y);
     bench.tap(bench.window->bounds().width() - 20, 300);
-    EXPECT_EQ(bench.reader->currIndex(), 1) << device;
-    const double width = bench.window->bounds().width();
-    bench.drag(width - 20, 20);  // a swipe to page 3
-    ASSERT_TRUE(bench.window->savePNG(stem + "-page3.png"));
-    EXPECT_EQ(bench.reader->currIndex(), 2) << device;
+    bench.drag(bench.window->bounds().width() - 20, 20);
+    ASSERT_EQ(r.currIndex(), 2);
+    const auto page3 = shot("page3");
+
+    // The first-run picture dims the page it explains.
+    EXPECT_LT(brightness(tip, page), brightness(reading, page) - 0.1);
+    // Reading: the house banner (slate blue) fills its place, the page bubble is gone.
+    const auto banner = reading.colorAt({inWindow(*r.adView()).x() + 4, inWindow(*r.adView()).y() + 4});
+    EXPECT_GT(banner.blue, banner.red + 0.05);
+    EXPECT_GT(brightness(reading, inWindow(*r.tipText())), 0.6);
+    // Controls: the brown toolbar where the banner was, the dark page bubble.
+    const auto bar = controls.colorAt({inWindow(*r.toolBar()).x() + 4, inWindow(*r.toolBar()).center().y});
+    EXPECT_GT(bar.red, bar.blue);
+    EXPECT_LT(brightness(controls, inWindow(*r.toolBar())), 0.45);
+    EXPECT_LT(brightness(controls, inWindow(*r.tipText())), 0.35);
+    // Page 3 shows other text than page 1, and says so on top.
+    EXPECT_NE(r.topLabel()->text().find("页码 3/"), std::string::npos);
+    EXPECT_GT(differingShare(page3, reading, page), 0.05);
   }
 }

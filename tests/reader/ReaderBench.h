@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,10 +36,16 @@ inline std::shared_ptr<EpubContent> builtInBook(const std::string& title = "ÈùíÁ
 }
 
 // A reader over a book, pushed on a navigation controller in a tap-forwarding
-// window, driven by touches on the manual clock.
+// window, driven by touches on the manual clock. The reader is pushed as the
+// shelf pushes it: the screen itself raises the reload flag when its view
+// loads. The house banner arrives while the bench is being made, so no later
+// step waits on it; while the first-run picture is up that changes nothing.
 class ReaderBench {
  public:
-  explicit ReaderBench(TestWorld& world, std::shared_ptr<EpubContent> book = builtInBook()) : world_(world) {
+  // `prepare` sees the reader before it is pushed, before its view loads.
+  explicit ReaderBench(TestWorld& world, std::shared_ptr<EpubContent> book = builtInBook(),
+                       const std::function<void(BookViewController&)>& prepare = {})
+      : world_(world) {
     ui::Application::reset();
     UserProfile::resetForLaunch();
     registerReaderInterfaceClasses();
@@ -51,9 +58,11 @@ class ReaderBench {
     reader = std::make_shared<BookViewController>(foundation::Device::isPhone568() ? "BookViewController2"
                                                                                    : "BookViewController");
     reader->setEPubContent(std::move(book));
-    UserProfile::setShouldReload(true);
+    if (prepare) prepare(*reader);
     nav->pushViewController(reader, false);
     touches = std::make_unique<ui::TouchInjector>(*window);
+    draw();
+    world_.advance(AdStripView::kArrivalDelay);
     draw();
   }
   ~ReaderBench() {
@@ -71,6 +80,11 @@ class ReaderBench {
     touches->drag({x1, 200}, {x2, 200}, seconds);
     settle();
   }
+  // The middle of the page: the zone that shows and hides the controls.
+  graphics::Point middle() const { return {window->bounds().width() / 2, window->bounds().height() / 2}; }
+  // The first tap on the page puts the first-run picture away; as the
+  // controls are up when the reader opens, it also hides them.
+  void putTipAway() { tap(middle().x, middle().y); }
   // Lets animations, tips and the scroll view finish, then draws.
   void settle(double seconds = 2) {
     world_.advance(seconds);

@@ -74,6 +74,18 @@ TEST(TapDetectingWindow, ForwardsOnlyLoneSingleTapsThatBeganInTheObservedView) {
          s.send({{1, TouchPhase::ended, {50, 30}}});
        },
        {}},
+      {"began just outside the view, ended inside within tap slop: nothing",
+       [](Scene& s, testsupport::TestWorld&) {
+         s.send({{1, TouchPhase::began, {50, 17}}});
+         s.send({{1, TouchPhase::ended, {50, 23}}});
+       },
+       {}},
+      {"began just inside the view, ended outside within tap slop: forwarded",
+       [](Scene& s, testsupport::TestWorld&) {
+         s.send({{1, TouchPhase::began, {50, 23}}});
+         s.send({{1, TouchPhase::ended, {50, 17}}});
+       },
+       {{"50.000000", "-3.000000"}}},
       {"a drag is no tap",
        [](Scene& s, testsupport::TestWorld&) {
          s.send({{1, TouchPhase::began, {250, 200}}});
@@ -103,12 +115,30 @@ TEST(TapDetectingWindow, WithoutAnObserverOrAfterItIsGoneEventsStillDispatch) {
   };
   auto counting = std::make_shared<Counting>(Rect(100, 100, 50, 50));
   s.page->addSubview(counting);
-  std::weak_ptr<Observer> gone = s.observer;
-  s.observer.reset();  // the reader has been destroyed
-  ASSERT_TRUE(gone.expired());
+  // The observer counts its calls where the test still sees them after it is gone.
+  struct Counted : TapDetectingWindowDelegate {
+    std::shared_ptr<int> calls;
+    void userDidTapView(const std::vector<std::string>&) override { ++*calls; }
+  };
+  auto calls = std::make_shared<int>(0);
+  auto reader = std::make_shared<Counted>();
+  reader->calls = calls;
+  s.window->setControllerThatObserves(reader);
   s.tap({110, 130});
+  ASSERT_EQ(*calls, 1);
   EXPECT_EQ(counting->ended, 1);
+
+  world.clock().advance(1);
+  reader.reset();  // the reader has been destroyed
+  s.tap({110, 130});
+  EXPECT_EQ(*calls, 1);
+  EXPECT_EQ(counting->ended, 2);
   EXPECT_EQ(s.window->controllerThatObserves(), nullptr);
+
+  world.clock().advance(1);
+  s.window->setControllerThatObserves(std::weak_ptr<TapDetectingWindowDelegate>());
+  s.tap({110, 130});
+  EXPECT_EQ(counting->ended, 3);
 }
 
 TEST(TapDetectingWindow, TapsOnAPanelInTheViewAndTheTapThatClosesItAreNotForwarded) {

@@ -1,6 +1,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -23,6 +24,18 @@ fs::path makeTempFolder() {
 }
 
 }  // namespace
+
+ScopedTimeZone::ScopedTimeZone(const std::string& zone) {
+  if (const char* current = ::getenv("TZ")) saved_ = current;
+  ::setenv("TZ", zone.c_str(), 1);
+  ::tzset();
+}
+
+ScopedTimeZone::~ScopedTimeZone() {
+  if (saved_) ::setenv("TZ", saved_->c_str(), 1);
+  else ::unsetenv("TZ");
+  ::tzset();
+}
 
 TempFolder::TempFolder() : path_(makeTempFolder()) {}
 TempFolder::~TempFolder() {

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/foundation/Clock.h"
@@ -43,6 +44,17 @@ class ScopedDevice {
 
  private:
   foundation::DeviceInfo saved_;
+};
+
+// Sets the local time zone (a TZ value such as "CST-8") for the scope of a
+// test and restores the previous one.
+class ScopedTimeZone {
+ public:
+  explicit ScopedTimeZone(const std::string& zone);
+  ~ScopedTimeZone();
+
+ private:
+  std::optional<std::string> saved_;
 };
 
 // A temporary folder removed at the end of the scope.
