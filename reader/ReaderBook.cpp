@@ -29,12 +29,11 @@ std::string chapterTitleOf(const EpubContent* book, int32_t index) {
 std::string chapterPathOf(const EpubContent* book, int32_t index) {
   if (!book || index < 0 || static_cast<size_t>(index) >= book->_spine.size()) return {};
   const std::string& entry = book->_spine[index];
-  const std::filesystem::path relative(entry);
-  if (entry.empty() || relative.is_absolute()) return {};
-  for (const auto& part : relative) {
-    if (part == "..") return {};
-  }
-  return foundation::format("%@/%@", book->prePath, entry);
+  // Normalised first, so "text/../01.txt" is read; what still climbs out after
+  // that leaves the folder.
+  const std::filesystem::path relative = std::filesystem::path(entry).lexically_normal();
+  if (entry.empty() || relative.is_absolute() || relative.empty() || *relative.begin() == "..") return {};
+  return foundation::format("%@/%@", book->prePath, relative.string());
 }
 
 void bringPositionIntoBook(int32_t& chapter, int32_t& page, int32_t chapterCount) {

@@ -21,8 +21,8 @@ int32_t chapterCountOf(const EpubContent* book);
 // chapter file's name when the list is short; empty outside the book.
 std::string chapterTitleOf(const EpubContent* book, int32_t index);
 // The chapter file's path. A spine entry is a path inside the book folder;
-// one that would leave it (absolute, or through "..") gives the empty path,
-// read as a chapter that cannot be read.
+// one that would leave it (absolute, or climbing out through ".." once
+// normalised) gives the empty path, read as a chapter that cannot be read.
 std::string chapterPathOf(const EpubContent* book, int32_t index);
 // A stored or bookmarked chapter may lie outside a book that was replaced by
 // a shorter one: such a chapter is brought into the book and opened at page 0.

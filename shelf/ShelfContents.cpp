@@ -58,6 +58,11 @@ FolderState folderState(const fs::path& folder) {
   return names->empty() ? FolderState::Empty : FolderState::Book;
 }
 
+bool isPlainFile(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_regular_file(fs::symlink_status(path, ec));
+}
+
 void addBuiltInBooks(BookList& list, const CategoryView& view, const TitleSet& hidden) {
   int32_t count = 0;
   for (const auto& name : foundation::listFolder(builtInBooksFolder()).value_or(std::vector<std::string>{})) {
@@ -75,6 +80,12 @@ void addDownloadedBooks(BookList& list, const CategoryView& view) {
   for (const auto& name : foundation::listFolder(catalogue::booksFolder()).value_or(std::vector<std::string>{})) {
     if (!foundation::isSafePathComponent(name)) continue;
     const fs::path folder = catalogue::bookFolder(name);
+    // A plain file is no book and goes, but for the tag that keeps the
+    // books folder out of backups.
+    if (isPlainFile(folder)) {
+      if (name != catalogue::kCacheDirectoryTagName) foundation::removeAll(folder);
+      continue;
+    }
     const FolderState state = folderState(folder);
     if (state == FolderState::Unlistable) continue;
     if (state == FolderState::Empty) {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "app/AppDelegate.h"
+#include "catalogue/DownloadQueue.h"
+#include "catalogue/DownloadStore.h"
+#include "components/RatingPrompt.h"
+#include "platform/foundation/Config.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/BarAppearance.h"
 #include "platform/ui/NavigationBar.h"
@@ -58,20 +62,61 @@ TEST(AppDelegate, LaunchesOnTheShelfInATapForwardingWindowWithFiveTabs) {
 }
 
 TEST(AppDelegate, BarLookAtLaunchFollowsTheSystemVersion) {
+  using graphics::Color;
+  using graphics::Image;
   struct Case {
     const char* version;
     bool belowSeven;
   };
   for (const Case& c : {Case{"6.1", true}, Case{"7.0", false}, Case{"10.3", false}}) {
+    SCOPED_TRACE(c.version);
     testsupport::TestWorld world;
     testsupport::ScopedDevice device("phone", c.version);
     Launch launch;
-    EXPECT_FALSE(ui::TabBar::appearance().backgroundImage().isEmpty()) << c.version;
-    EXPECT_FALSE(ui::NavigationBar::appearance().backgroundImage().isEmpty()) << c.version;
-    EXPECT_EQ(!ui::BarAppearance::barButtonItem().backButtonBackgroundImage().isEmpty(), c.belowSeven) << c.version;
-    EXPECT_EQ(ui::NavigationBar::appearance().tintColor().has_value(), !c.belowSeven) << c.version;
-    EXPECT_EQ(ui::TabBar::appearance().tintColor().has_value(), !c.belowSeven) << c.version;
+    const auto& tabBar = ui::TabBar::appearance();
+    const auto& navigationBar = ui::NavigationBar::appearance();
+    const auto& barButton = ui::BarAppearance::barButtonItem();
+    EXPECT_EQ(tabBar.backgroundImage(), Image::named("tabbar_bg.png"));
+    EXPECT_EQ(tabBar.selectionIndicatorImage(), Image::named("tabar_bgselected.png"));
+    EXPECT_EQ(tabBar.selectedImageTintColor(), Color::white());
+    EXPECT_EQ(navigationBar.backgroundImage(), Image::named("navbg06.png"));
+    EXPECT_EQ(navigationBar.titleTextAttributes(), (ui::TextAttributes{Color::white(), std::nullopt}));
+    if (c.belowSeven) {
+      EXPECT_EQ(barButton.backButtonBackgroundImage(), Image::named("navbackbgxxx.png"));
+      EXPECT_EQ(barButton.titleTextAttributes(), ui::TextAttributes{});
+      EXPECT_FALSE(navigationBar.tintColor());
+      EXPECT_FALSE(tabBar.tintColor());
+    } else {
+      EXPECT_TRUE(barButton.backButtonBackgroundImage().isEmpty());
+      EXPECT_EQ(barButton.titleTextAttributes(), (ui::TextAttributes{Color::white(), graphics::Font::systemFont(12)}));
+      EXPECT_EQ(navigationBar.tintColor(), Color::white());
+      EXPECT_EQ(tabBar.tintColor(), Color::white());
+    }
   }
+}
+
+TEST(AppDelegate, LaunchAndReturnResumeDownloadsAndCountAUse) {
+  testsupport::TestWorld world;
+  auto& store = foundation::UserDefaults::standard();
+  auto& downloads = catalogue::DownloadQueue::shared();
+  // Nothing answers there: a resumed download fails at once and leaves the queue.
+  const std::string first = "http://127.0.0.1:9/first.zip", second = "http://127.0.0.1:9/second.zip";
+  catalogue::storeDownloadingQueue({{first, "甲"}});
+  ASSERT_EQ(downloads.pendingCount(), 0);
+  Launch launch;
+  EXPECT_EQ(downloads.pendingCount(), 1);
+  EXPECT_EQ(store.integerForKey("ratingPromptUses"), 1);
+  EXPECT_EQ(RatingPrompt::shared().storeIdentifier(), foundation::Config::string("storeIdentifier", ""));
+  ASSERT_TRUE(world.runUntil([&] { return downloads.pendingCount() == 0; }));
+
+  catalogue::storeDownloadingQueue({{second, "乙"}});
+  ui::Application::shared().enterBackground();
+  EXPECT_EQ(downloads.pendingCount(), 0);
+  ui::Application::shared().enterForeground();
+  EXPECT_EQ(downloads.pendingCount(), 1);
+  EXPECT_EQ(store.integerForKey("ratingPromptUses"), 2);
+  ASSERT_TRUE(world.runUntil([&] { return downloads.pendingCount() == 0; }));
+  EXPECT_TRUE(catalogue::downloadingQueue().empty());
 }
 
 TEST(AppDelegate, BackgroundAndTerminationWriteTheReadingState) {

@@ -9,6 +9,7 @@
 #include "catalogue/DownloadStore.h"
 #include "components/FetchQueue.h"
 #include "platform/foundation/Config.h"
+#include "platform/foundation/CurrentDate.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
@@ -297,4 +298,45 @@ TEST_F(Downloads, ADownloadThatNeverArrivesIsGivenUpAfterThreeLaunches) {
   ASSERT_TRUE(world.runUntil([&] { return bookIsOnDisk("后来"); }));
   world.settle();
   EXPECT_TRUE(UserDefaults::standard().getDictionary("downloadResumedLaunches").value_or(foundation::Dictionary{}).empty());
+}
+
+TEST_F(Downloads, ADownloadsTimeIsItsStartUntilItArrivesAndThenItsArrival) {
+  server.put("t.zip", archiveBytes("时书"));
+  const std::string url = server.url("/books/t.zip");
+  auto cell = row();
+  const foundation::Date started{1700000000}, arrived{1700000075};
+  foundation::testing::setCurrentDate(started);
+  queue.download(url, "时书", cell);
+  EXPECT_EQ(UserDefaults::standard().getDate(downloadTimeKey("时书")), started);
+  foundation::testing::setCurrentDate(arrived);
+  ASSERT_TRUE(world.runUntil([&] { return cell->unpacked > 0; }));
+  foundation::testing::setCurrentDate(std::nullopt);
+  EXPECT_EQ(UserDefaults::standard().getDate(downloadTimeKey("时书")), arrived);
+  EXPECT_EQ(UserDefaults(UserDefaults::standard().file()).getDate(downloadTimeKey("时书")), arrived);
+}
+
+TEST_F(Downloads, AResumedDownloadThatFailsLeavesTheQueueOnDiskAtOnce) {
+  struct Case {
+    std::string label;
+    std::string title;
+    std::string path;
+  };
+  const Case cases[] = {
+      {"server says 404", "失踪", "/books/missing.zip"},
+      {"title that names no file", "a/b", "/books/missing.zip"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string url = server.url(c.path);
+    storeDownloadingQueue({{url, c.title}});
+    UserDefaults::standard().synchronize();
+    logged.clear();
+    queue.continueDownload();
+    ASSERT_TRUE(world.runUntil([&] { return downloadingQueue().empty(); }));
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), "download error!"), 1);
+    // Nothing else writes the store meanwhile: what the disk holds is the failure's own write.
+    const UserDefaults onDisk(UserDefaults::standard().file());
+    EXPECT_EQ(onDisk.getDictionary(kDownloadingQueueKey).value_or(foundation::Dictionary{}), foundation::Dictionary{});
+    EXPECT_TRUE(downloadedQueue().empty());
+  }
 }

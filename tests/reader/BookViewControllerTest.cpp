@@ -5,6 +5,7 @@
 
 #include "components/TipOverlay.h"
 #include "platform/foundation/CurrentDate.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/ImageView.h"
@@ -167,7 +168,7 @@ TEST_F(ReaderTest, ReopeningRestoresChapterAndPage) {
   }
 }
 
-TEST_F(ReaderTest, ALargerTextSizeWithFewerPagesShowsAndStoresTheLastPage) {
+TEST_F(ReaderTest, ASmallerTextSizeThatLeavesFewerPagesShowsAndStoresTheLastPage) {
   ReaderBench bench(world);
   auto& r = *bench.reader;
   const uint32_t before = bench.pages();
@@ -274,6 +275,29 @@ TEST_F(ReaderTest, BrokenBooksDoNotBreakTheScreen) {
   }
 }
 
+
+TEST_F(ReaderTest, SpineEntriesAreReadWhenTheyStayInsideTheBookFolder) {
+  const auto chapterText = foundation::readFile(foundation::bundleDirectory() / "epubs" / "青石渡" / "chapter01.txt");
+  ASSERT_TRUE(chapterText);
+  struct Case {
+    std::string entry;
+    bool read;
+  };
+  const Case cases[] = {
+      {"chapter01.txt", true},         {"./chapter01.txt", true},           {"text/../chapter01.txt", true},
+      {"a/b/../../chapter01.txt", true}, {"../青石渡/chapter01.txt", false}, {"a/../../青石渡/chapter01.txt", false},
+      {"/etc/passwd", false},          {"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    testsupport::TestWorld w;
+    auto book = testsupport::builtInBook();
+    book->set_spine({c.entry});
+    book->set_spineTitle({"一"});
+    ReaderBench bench(w, book);
+    EXPECT_EQ(bench.reader->detailItem()->contents(), c.read ? chapterText : std::optional<std::string>("."));
+  }
+}
 
 TEST_F(ReaderTest, ABackwardTurnFillsTheSlotsAndTheLastReadPage) {
   for (const bool swipe : {false, true}) {

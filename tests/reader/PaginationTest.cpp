@@ -102,6 +102,26 @@ TEST_F(PaginationTest, PagesCoverALongChapterOnPhonesAndTablets) {
   }
 }
 
+TEST_F(PaginationTest, LinesAndParagraphsAreSpacedWiderOnTablets) {
+  struct Case {
+    const char* device;
+    double betweenLines, betweenParagraphs;
+  };
+  for (const Case c : {Case{"phone", 8, 10}, Case{"phone568", 8, 10}, Case{"tablet", 12, 20}}) {
+    SCOPED_TRACE(c.device);
+    testsupport::ScopedDevice device(c.device);
+    const auto info = foundation::Device::current();
+    // A paragraph of several lines, then a paragraph of one.
+    const JJChapter chapter = paginate(repeat("永", 80) + "\n" + "永", {info.screenWidth, info.screenHeight});
+    ASSERT_FALSE(chapter.pages().empty());
+    const auto& lines = chapter.pages()[0]->textFrame().lines();
+    ASSERT_GE(lines.size(), 3u);
+    auto gapBefore = [&](std::size_t i) { return lines[i].top - (lines[i - 1].top + lines[i - 1].height); };
+    EXPECT_DOUBLE_EQ(gapBefore(1), c.betweenLines);
+    EXPECT_DOUBLE_EQ(gapBefore(lines.size() - 1), c.betweenParagraphs);
+  }
+}
+
 TEST_F(PaginationTest, NoPageHoldsMoreThanItsLimitNorHalfACharacter) {
   // A rectangle that would hold everything: the limit cuts each page, one
   // unit short where the cut would split a surrogate pair.

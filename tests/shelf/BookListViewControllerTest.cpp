@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "components/TipOverlay.h"
 #include "platform/foundation/UserDefaults.h"
@@ -19,6 +20,7 @@
 #include "reader/UserProfile.h"
 #include "shelf/BookListViewController.h"
 #include "shelf/Cell.h"
+#include "tests/catalogue/BookArchives.h"
 #include "tests/shelf/ShelfFixtures.h"
 
 namespace shelftest {
@@ -231,6 +233,92 @@ TEST_F(ShelfScreen, ATabletHasFourColumnsOfWiderTiles) {
   ASSERT_TRUE(cell);
   EXPECT_EQ(cell->label()->text(), books[6]->bookTitle());
   EXPECT_EQ(cell->frame().size, (graphics::Size{180, 240}));
+}
+
+TEST_F(ShelfScreen, EveryAppearanceUnpacksWhatHasArrived) {
+  show();
+  for (const char* title : {"第一本", "第二本"}) {
+    SCOPED_TRACE(title);
+    ASSERT_TRUE(testsupport::writeArchive(catalogue::archivePath(title), testsupport::bookFiles(title)));
+    screen->viewWillAppear(false);
+    world.settle();
+    EXPECT_TRUE(fs::exists(downloadedFolder(title) / "spine.plist"));
+    EXPECT_FALSE(fs::exists(catalogue::archivePath(title)));
+  }
+}
+
+TEST_F(ShelfScreen, AppearingLetsTheScreenSleepAndLeavesEditingMode) {
+  writeSmallBook(downloadedFolder("甲"));
+  show();
+  auto& application = ui::Application::shared();
+  application.setIdleTimerDisabled(true);
+  screen->setEditingMode(true);
+  screen->buildLeftButton();
+  screen->viewWillAppear(false);
+  EXPECT_FALSE(application.isIdleTimerDisabled());
+  EXPECT_FALSE(screen->isEditingMode());
+  auto edit = std::dynamic_pointer_cast<ui::Button>(screen->navigationItem().leftView());
+  ASSERT_TRUE(edit);
+  EXPECT_EQ(edit->currentTitle(), "编辑");
+  EXPECT_EQ(tile(0, 0)->selectImg()->alpha(), 0.0);
+}
+
+TEST_F(ShelfScreen, LeavingTheScreenHidesItsLastTip) {
+  show();
+  ASSERT_TRUE(screen->lastOverlay() && screen->lastOverlay()->isShowing());  // the empty-shelf tip
+  settle(0.5);
+  ASSERT_TRUE(screen->lastOverlay()->isShowing());
+  screen->viewDidDisappear(false);
+  EXPECT_FALSE(screen->lastOverlay()->isShowing());
+}
+
+TEST_F(ShelfScreen, InEditingModeTilesShakeDimAndToggleTheirSelection) {
+  for (const char* title : {"甲", "乙"}) writeSmallBook(downloadedFolder(title));
+  show();
+  ASSERT_EQ(titlesOf(screen->allBooks()), (std::vector<std::string>{"甲", "乙"}));
+  screen->setEditingMode(true);
+  screen->tableView()->reloadData();
+  settle();
+  auto expectTile = [&](int column, bool selected) {
+    auto cell = tile(0, column);
+    ASSERT_TRUE(cell);
+    EXPECT_DOUBLE_EQ(cell->thumbnail()->alpha(), selected ? 1.0 : 0.4);
+    EXPECT_EQ(cell->selectImg()->alpha(), 1.0);
+    EXPECT_EQ(cell->selectImg()->image(), graphics::Image::named(selected ? "book_selected.png" : "book_select.png"));
+    const auto shake = cell->layer().animationForKey(BookListViewController::kShakeKey);
+    ASSERT_TRUE(shake);
+    EXPECT_EQ(shake->keyPath, "transform.rotation");
+    EXPECT_EQ(shake->fromValue, ui::KeyPathValue(M_PI / 64));
+    EXPECT_EQ(shake->toValue, ui::KeyPathValue(0.0));
+    EXPECT_DOUBLE_EQ(shake->duration, 0.1);
+    EXPECT_TRUE(shake->autoreverses);
+    EXPECT_GE(shake->repeatCount, 4294967296.0f);
+  };
+  expectTile(0, false);
+  expectTile(1, false);
+
+  UserProfile::setShouldReload(false);
+  screen->didSelectTile(*screen->tableView(), 0, 1, {});
+  settle();
+  EXPECT_EQ(topScreen(), screen.get()) << "a tap in editing mode opens nothing";
+  EXPECT_TRUE(UserProfile::shouldReload()) << "but still raises the reload flag";
+  EXPECT_EQ(titlesOf(screen->contents().selectedBooks()), std::vector<std::string>{"乙"});
+  expectTile(0, false);
+  expectTile(1, true);
+
+  screen->didSelectTile(*screen->tableView(), 0, 1, {});
+  settle();
+  EXPECT_TRUE(screen->contents().selectedBooks().empty());
+  expectTile(1, false);
+
+  // Out of editing mode again: still, opaque, no marks.
+  screen->setEditingMode(false);
+  screen->tableView()->reloadData();
+  for (int column : {0, 1}) {
+    EXPECT_FALSE(tile(0, column)->layer().animationForKey(BookListViewController::kShakeKey));
+    EXPECT_EQ(tile(0, column)->thumbnail()->alpha(), 1.0);
+    EXPECT_EQ(tile(0, column)->selectImg()->alpha(), 0.0);
+  }
 }
 
 // Draws the shelf with books into the build folder, to be looked at.

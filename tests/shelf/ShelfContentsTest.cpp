@@ -54,7 +54,8 @@ TEST_F(ShelfList, DownloadedBooksComeFirstThenBuiltInOnesInReverseListingOrder) 
   }
 }
 
-TEST_F(ShelfList, OnlyFoldersWithEntriesAreBooksAndOnlyEmptyDownloadedFoldersAreRemoved) {
+TEST_F(ShelfList, OnlyFoldersWithEntriesAreBooksAndEmptyFoldersAndPlainFilesOfTheBooksFolderGo) {
+  catalogue::makeBooksFolder();
   writeFourBooks();
   fs::create_directories(builtInFolder("空"));
   writeFile(bundle.path() / "epubs" / "notes.txt", "not a book");
@@ -65,9 +66,22 @@ TEST_F(ShelfList, OnlyFoldersWithEntriesAreBooksAndOnlyEmptyDownloadedFoldersAre
 
   EXPECT_EQ(titlesOf(ShelfContents::load()), (Titles{"D", "C", "B", "A"}));
   EXPECT_FALSE(fs::exists(downloadedFolder("empty")));
-  EXPECT_TRUE(fs::exists(downloadedFolder("stray.txt")));
+  EXPECT_FALSE(fs::exists(downloadedFolder("stray.txt")));
+  EXPECT_TRUE(catalogue::hasCacheDirectoryTag(catalogue::booksFolder())) << "the backup tag stays";
   EXPECT_TRUE(fs::is_symlink(downloadedFolder("unlistable")));
   EXPECT_TRUE(fs::exists(builtInFolder("空")));
+  EXPECT_TRUE(fs::exists(bundle.path() / "epubs" / "notes.txt")) << "the bundle is never changed";
+}
+
+TEST_F(ShelfList, UncategorisedLeavesOffAHiddenDownloadedBookThatIsInNoCategory) {
+  writeFourBooks();
+  ASSERT_TRUE(foundation::writePropertyListFile(shelf::allCategoriesFile(), foundation::Array{"武侠"}));
+  writeCategory("武侠", {"A"});
+  setDeleted({"D"});
+  setCategory("未分类");
+  EXPECT_EQ(titlesOf(ShelfContents::load()), (Titles{"C", "B"}));
+  setCategory("全部");
+  EXPECT_EQ(titlesOf(ShelfContents::load()), (Titles{"D", "C", "B", "A"})) << "elsewhere it hides built-in books only";
 }
 
 TEST_F(ShelfList, BuildingTheListRemovesEmptyFoldersAndWritesNoBackupMarks) {
