@@ -108,7 +108,9 @@ TEST(TableViewSections, RowsFollowTheirSectionsHeaderAndEmptySectionsTakeNoRows)
     EXPECT_EQ(t.table->rectForRowAtIndexPath(c.path), c.rect) << c.path;
     auto cell = std::dynamic_pointer_cast<PathCell>(t.table->cellForRowAtIndexPath(c.path));
     EXPECT_EQ(bool(cell), c.rect != Rect{}) << c.path;
-    if (cell) EXPECT_EQ(cell->path, c.path) << "the cell was made for its own section and row";
+    if (cell) {
+      EXPECT_EQ(cell->path, c.path) << "the cell was made for its own section and row";
+    }
   }
   EXPECT_EQ(t.table->contentSize().height, 330);
   EXPECT_EQ(t.table->numberOfSections(), 4);
