@@ -112,9 +112,11 @@ TEST_F(PaginationTest, LinesAndParagraphsAreSpacedWiderOnTablets) {
     testsupport::ScopedDevice device(c.device);
     const auto info = foundation::Device::current();
     // A paragraph of several lines, then a paragraph of one.
-    const JJChapter chapter = paginate(repeat("永", 80) + "\n" + "永", {info.screenWidth, info.screenHeight});
+    JJChapter chapter = paginate(repeat("永", 80) + "\n" + "永", {info.screenWidth, info.screenHeight});
     ASSERT_FALSE(chapter.pages().empty());
-    const auto& lines = chapter.pages()[0]->textFrame().lines();
+    const auto frame = chapter.textFrame(chapter.pages()[0]);
+    ASSERT_TRUE(frame);
+    const auto& lines = frame->lines();
     ASSERT_GE(lines.size(), 3u);
     auto gapBefore = [&](std::size_t i) { return lines[i].top - (lines[i - 1].top + lines[i - 1].height); };
     EXPECT_DOUBLE_EQ(gapBefore(1), c.betweenLines);
