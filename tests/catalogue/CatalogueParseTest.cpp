@@ -202,7 +202,9 @@ TEST_F(CatalogueParseTest, DocumentsNestedTooDeeplyOrWithTooManyItemsAreRefused)
     SCOPED_TRACE(c.what);
     const auto books = BookListParser::parse(c.document);
     ASSERT_EQ(books.has_value(), c.books.has_value());
-    if (books) EXPECT_EQ(books->size(), *c.books);
+    if (books) {
+      EXPECT_EQ(books->size(), *c.books);
+    }
   }
 }
 

@@ -72,8 +72,9 @@ void expectPagesCoverText(JJChapter& chapter, std::size_t limit) {
     for (const auto& line : frame->lines()) {
       EXPECT_LE(line.top + line.height, chapter.pageFrame().height() + 1e-9);
       // A space at a page's end is measured, where at a line's end within a text it hangs.
-      if (frame->text()[line.start + line.length - 1] != ' ')
+      if (frame->text()[line.start + line.length - 1] != ' ') {
         EXPECT_LE(line.width, chapter.pageFrame().width() + 1e-9);
+      }
     }
     position += range.length;
     total += range.length;
