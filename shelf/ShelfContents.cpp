@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/BackupExclusion.h"
 #include "catalogue/BookFiles.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Paths.h"
