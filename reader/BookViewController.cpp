@@ -4,7 +4,6 @@
 
 #include "components/TipOverlay.h"
 #include "platform/foundation/Config.h"
-#include "platform/foundation/Device.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Fill.h"
@@ -69,7 +68,6 @@ std::string BookViewController::chapterPath(int32_t index) const { return chapte
 
 void BookViewController::viewDidLoad() {
   ui::Application::shared().setStatusBarHidden(true, true);
-  if (tipImageView_ && foundation::Device::isTablet()) tipImageView_->setImage(graphics::Image::named("tips_reader_pad.png"));
   if (tipImageView_ && !foundation::UserDefaults::standard().object("hasShownTipsImage")) tipImageView_->setAlpha(0.9);
   showTime();
   UserProfile::setShouldReload(true);

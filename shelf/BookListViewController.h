@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "components/TileGridView.h"
 #include "platform/ui/ViewController.h"
@@ -12,6 +13,7 @@ namespace ui {
 class Button;
 }
 class TipOverlay;
+class ChoiceAlert;
 
 // The shelf: the books of the current category as a grid of tiles over a
 // wooden wall. A tap opens a book in the reader; each time the screen is
@@ -45,6 +47,9 @@ class BookListViewController : public ui::ViewController, public TileGridDelegat
   void showTips(const std::string& text);
   void showLoading();
   void search(ui::View* sender);
+  // Offers to open the book read last, when the shelf's list holds it: one
+  // alert for each entry of that title. No screen sends it.
+  std::vector<std::shared_ptr<ChoiceAlert>> continueReading();
   void gotoReadViewWithBook(const std::shared_ptr<Book>& book);
   // Editing, the menu and the categories panel arrive with the shelf's editing.
   void edit_clicked(ui::View* sender) {}

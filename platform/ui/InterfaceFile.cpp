@@ -46,10 +46,9 @@ bool applyFrame(View& view, const json& node, InterfaceLoadContext& ctx) {
   return true;
 }
 
-bool applyProperties(View& view, const std::string& className, const json& node, InterfaceLoadContext& ctx) {
-  if (!node.contains("properties")) return true;
-  const json& properties = node["properties"];
-  if (!properties.is_object()) return ctx.fail("\"properties\" of " + className + " is not an object");
+bool applyPropertyObject(View& view, const std::string& className, const json& properties, const std::string& key,
+                         InterfaceLoadContext& ctx) {
+  if (!properties.is_object()) return ctx.fail("\"" + key + "\" of " + className + " is not an object");
   const auto& registry = InterfaceRegistry::shared();
   for (const auto& [name, value] : properties.items()) {
     const auto* setter = registry.property(className, name);
@@ -57,6 +56,22 @@ bool applyProperties(View& view, const std::string& className, const json& node,
     if (!(*setter)(view, value, ctx)) {
       return ctx.fail("property \"" + name + "\" of class " + className + " has a bad value");
     }
+  }
+  return true;
+}
+
+// "properties" for every device, then those "deviceProperties" give for this
+// device's family (a 568-point phone without its own takes the phone's).
+bool applyProperties(View& view, const std::string& className, const json& node, InterfaceLoadContext& ctx) {
+  if (node.contains("properties") && !applyPropertyObject(view, className, node["properties"], "properties", ctx))
+    return false;
+  if (!node.contains("deviceProperties")) return true;
+  const json& perDevice = node["deviceProperties"];
+  if (!perDevice.is_object()) return ctx.fail("\"deviceProperties\" of " + className + " is not an object");
+  const std::string family = deviceFamily();
+  for (const std::string& candidate : {family, family == "phone568" ? std::string("phone") : family}) {
+    if (perDevice.contains(candidate))
+      return applyPropertyObject(view, className, perDevice[candidate], "deviceProperties", ctx);
   }
   return true;
 }

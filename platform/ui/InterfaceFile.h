@@ -10,10 +10,11 @@ class ViewController;
 // resources/ui/<name>.json: a tree of views, each
 //   {"class": "Label", "frame": [x, y, w, h] or "frames": {"phone": [...],
 //    "phone568": [...], "tablet": [...]}, "properties": {...},
-//    "outlet": "topLabel", "actions": {"touchUpInside": "goback:"},
-//    "subviews": [...]}
-// under {"view": {...}}. A 568-point phone without a "phone568" frame takes the
-// "phone" one. Outlets and actions are bound to the owning screen by name.
+//    "deviceProperties": {"tablet": {...}}, "outlet": "topLabel",
+//    "actions": {"touchUpInside": "goback:"}, "subviews": [...]}
+// under {"view": {...}}. A 568-point phone without a "phone568" frame or
+// device properties takes the "phone" ones; device properties are set after
+// the others. Outlets and actions are bound to the owning screen by name.
 struct InterfaceLoadResult {
   std::shared_ptr<View> view;
   std::string error;  // names the file and what is wrong; empty on success

@@ -504,6 +504,21 @@ TEST_F(ReaderTest, TheFirstRunPictureShowsUntilTheFirstTapAndHoldsTheControlsMea
   }
 }
 
+TEST(ReaderScreens, TheFirstRunPictureFitsTheDevice) {
+  struct Case {
+    const char* device;
+    const char* picture;
+  };
+  for (const Case& c : {Case{"phone", "tips_reader.png"}, Case{"phone568", "tips_reader.png"},
+                        Case{"tablet", "tips_reader_pad.png"}}) {
+    SCOPED_TRACE(c.device);
+    testsupport::TestWorld world;
+    testsupport::ScopedDevice d(c.device);
+    ReaderBench bench(world);
+    EXPECT_EQ(bench.reader->tipImageView()->image(), graphics::Image::named(c.picture));
+  }
+}
+
 TEST_F(ReaderTest, ATipShowsOnANewOverlayForOneSecond) {
   ReaderBench bench(world);
   auto& r = *bench.reader;

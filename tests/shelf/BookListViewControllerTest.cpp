@@ -18,7 +18,10 @@
 #include "platform/ui/Window.h"
 #include "reader/BookViewController.h"
 #include "reader/UserProfile.h"
+#include "components/ChoiceAlert.h"
+#include "platform/foundation/PropertyList.h"
 #include "shelf/BookListViewController.h"
+#include "shelf/CategoryFiles.h"
 #include "shelf/Cell.h"
 #include "tests/catalogue/BookArchives.h"
 #include "tests/shelf/ShelfFixtures.h"
@@ -318,6 +321,52 @@ TEST_F(ShelfScreen, InEditingModeTilesShakeDimAndToggleTheirSelection) {
     EXPECT_FALSE(tile(0, column)->layer().animationForKey(BookListViewController::kShakeKey));
     EXPECT_EQ(tile(0, column)->thumbnail()->alpha(), 1.0);
     EXPECT_EQ(tile(0, column)->selectImg()->alpha(), 0.0);
+  }
+}
+
+TEST_F(ShelfScreen, ContinueReadingOffersTheBookReadLastWhenTheShelfShowsIt) {
+  copyRealBuiltInBook("檐下燕");
+  writeSmallBook(downloadedFolder("别的书"));
+  ASSERT_TRUE(foundation::writePropertyListFile(*shelf::categoryFile("武侠"), foundation::Array{"别的书"}));
+  show();
+  struct Case {
+    const char* tag;  // nothing: no book opened yet
+    const char* category;
+    int press;  // -1: nothing to press
+    bool opens;
+  };
+  const Case cases[] = {
+      {nullptr, "全部", -1, false},
+      {"檐下燕", "武侠", -1, false},  // the category leaves it off the shelf
+      {"檐下燕", "全部", 0, false},
+      {"檐下燕", "全部", 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.tag ? c.tag : "none") << " in " << c.category << " pressing " << c.press);
+    foundation::UserDefaults::standard().remove("currentBookTag");
+    if (c.tag) UserProfile::setBookTag(c.tag);
+    foundation::UserDefaults::standard().set("currcat", std::string(c.category));
+    screen->viewWillAppear(false);
+    const auto offered = screen->continueReading();
+    ASSERT_EQ(offered.size(), c.press < 0 ? 0u : 1u);
+    if (c.press < 0) continue;
+    const auto& alert = *offered.front();
+    EXPECT_TRUE(alert.isVisible());
+    EXPECT_EQ(alert.title(), "提示:");
+    EXPECT_EQ(alert.message(), "检测到你上次阅读记录,是否继续阅读《檐下燕》?");
+    EXPECT_EQ(alert.buttonTitleAtIndex(0), "No");
+    EXPECT_EQ(alert.buttonTitleAtIndex(1), "Yes");
+    const auto button = alert.buttonAtIndex(c.press);
+    ASSERT_TRUE(button);
+    ui::TouchInjector(*window).tap(button->convertRectToView(button->bounds(), nullptr).center());
+    settle(1);
+    auto* reader = dynamic_cast<BookViewController*>(topScreen());
+    EXPECT_EQ(reader != nullptr, c.opens);
+    if (reader) {
+      EXPECT_EQ(reader->ePubContent()->bookName, "檐下燕");
+      navigation->popViewController(false);
+      settle();
+    }
   }
 }
 

@@ -149,6 +149,19 @@ TEST(CatalogueServer, OpensOnlyABuiltCatalogue) {
   EXPECT_FALSE(CatalogueServer::open(folder.path(), error));
 }
 
+TEST(CatalogueServer, APortThatIsTakenIsRefused) {
+  catalogue_fixture::ServedCatalogue served;
+  std::string error;
+  auto first = CatalogueServer::open(served.root(), error);
+  ASSERT_TRUE(first) << error;
+  auto second = CatalogueServer::open(served.root(), error);
+  ASSERT_TRUE(second) << error;
+  const auto port = first->bind(0);
+  ASSERT_TRUE(port);
+  EXPECT_EQ(second->bind(*port), std::nullopt) << "a second catalogue would answer in turn with the first";
+  EXPECT_TRUE(second->bind(0)) << "another port is free";
+}
+
 TEST(CatalogueServer, ReadsQueryValuesAsTheApplicationSendsThem) {
   struct Case {
     std::string target;

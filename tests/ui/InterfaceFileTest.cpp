@@ -55,6 +55,7 @@ const char* kScreen = R"({
     "subviews": [
       {"class": "View", "frame": [10, 20, 100, 50], "outlet": "panel",
        "properties": {"alpha": 0.5, "tag": 7, "hidden": true, "cornerRadius": 5, "contentMode": 9},
+       "deviceProperties": {"phone": {"tag": 8}, "tablet": {"tag": 9, "alpha": 0.25}},
        "subviews": [{"class": "Tappable", "frame": [0, 0, 10, 10], "actions": {"tap": "pressed:"}}]}
     ]
   }
@@ -67,8 +68,11 @@ TEST(InterfaceFile, BuildsTheTreeWithFramesPerDevicePropertiesOutletsAndActions)
   struct Case {
     const char* device;
     graphics::Size size;
+    int tag;  // by device: a 568-point phone takes the phone's
+    double alpha;
   };
-  for (const Case& c : {Case{"phone", {320, 480}}, Case{"phone568", {320, 568}}, Case{"tablet", {768, 1024}}}) {
+  for (const Case& c : {Case{"phone", {320, 480}, 8, 0.5}, Case{"phone568", {320, 568}, 8, 0.5},
+                        Case{"tablet", {768, 1024}, 9, 0.25}}) {
     testsupport::ScopedDevice device(c.device);
     Screen screen;
     auto result = loadInterfaceText(kScreen, "ui/Test.json", screen);
@@ -77,8 +81,8 @@ TEST(InterfaceFile, BuildsTheTreeWithFramesPerDevicePropertiesOutletsAndActions)
     ASSERT_TRUE(screen.panel);
     EXPECT_EQ(screen.panel->superview(), result.view.get());
     EXPECT_EQ(screen.panel->frame(), (graphics::Rect(10, 20, 100, 50)));
-    EXPECT_EQ(screen.panel->alpha(), 0.5);
-    EXPECT_EQ(screen.panel->tag(), 7);
+    EXPECT_EQ(screen.panel->alpha(), c.alpha) << c.device;
+    EXPECT_EQ(screen.panel->tag(), c.tag) << c.device;
     EXPECT_TRUE(screen.panel->isHidden());
     EXPECT_EQ(screen.panel->layer().cornerRadius(), 5);
     EXPECT_EQ(screen.panel->contentMode(), ContentMode::topLeft);
@@ -106,6 +110,9 @@ TEST(InterfaceFile, EveryUnknownNameIsAnErrorNamingTheFileAndTheName) {
       {R"({"view": {"class": "View", "frame": [1, 2, 3]}})", "a frame is not"},
       {R"({"view": {"class": "View", "subviews": [{"class": "Nope"}]}})", "unknown class \"Nope\""},
       {R"({"view": {"class": "View", "frames": {"tablet": [0, 0, 1, 1]}}})", "no frame for a phone"},
+      {R"({"view": {"class": "View", "deviceProperties": {"phone": {"colour": 1}}}})", "unknown property \"colour\""},
+      {R"({"view": {"class": "View", "deviceProperties": {"phone": 3}}})", "\"deviceProperties\" of View is not"},
+      {R"({"view": {"class": "View", "deviceProperties": []}})", "\"deviceProperties\" of View is not"},
       {R"({"view": )", "not valid JSON"},
       {R"({"screen": {}})", "no \"view\""},
   };

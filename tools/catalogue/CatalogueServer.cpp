@@ -73,6 +73,13 @@ std::unique_ptr<CatalogueServer> CatalogueServer::open(const fs::path& root, std
 
 CatalogueServer::CatalogueServer(fs::path root, CatalogueIndex index)
     : root_(std::move(root)), index_(std::move(index)), server_(std::make_unique<httplib::Server>()) {
+  // The library's default shares the port with any other listener on it, so
+  // two catalogues would answer in turn: a port that is taken is refused. A
+  // port left in TIME_WAIT by a catalogue that stopped may be taken again.
+  server_->set_socket_options([](socket_t socket) {
+    int yes = 1;
+    ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   installRoutes();
 }
 
