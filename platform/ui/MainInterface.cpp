@@ -4,6 +4,7 @@
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Paths.h"
+#include "platform/graphics/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
@@ -44,6 +45,7 @@ struct Loader {
     }
     const std::string cls = node["class"].get<std::string>();
     if (node.contains("title") && !node["title"].is_string()) return fail("a title is not text");
+    if (node.contains("tabImage") && !node["tabImage"].is_string()) return fail("a tab image is not a name");
     std::shared_ptr<ViewController> screen;
     if (cls == "NavigationController") {
       if (!node.contains("root")) return fail("a NavigationController without a \"root\"");
@@ -70,6 +72,7 @@ struct Loader {
       if (!screen) return fail("screen class \"" + cls + "\" could not be made");
     }
     if (node.contains("title")) screen->setTitle(node["title"].get<std::string>());
+    if (node.contains("tabImage")) screen->tabBarItem().setImage(graphics::Image::named(node["tabImage"].get<std::string>()));
     return screen;
   }
 };

@@ -15,7 +15,9 @@ class Window;
 // The application's main interface file, resources/ui/<name>.json:
 //   {"window": {"class": "Window"},
 //    "rootViewController": {"class": "TabBarController", "viewControllers": [
-//       {"class": "NavigationController", "title": "书架", "root": {"class": "ShelfScreen"}}, ...]}}
+//       {"class": "NavigationController", "title": "书架", "tabImage": "tab_shelf.png",
+//        "root": {"class": "ShelfScreen"}}, ...]}}
+// A screen's "tabImage" names the bundle image of its tab bar item.
 // Screens and windows are made by class name from what the application
 // registers; the toolkit knows Window, ViewController, NavigationController
 // and TabBarController.

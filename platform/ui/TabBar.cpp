@@ -24,8 +24,10 @@ const Color kDefaultSelectedTint = Color::rgb(0.25, 0.62, 1.0);
 const Color kUnselectedTint = Color::grey(0.6);
 const Color kBadgeColor = Color::rgb(0.86, 0.16, 0.12);
 
+// The icon over the title, both well inside the bar, so that an indicator
+// drawn over the item's height encloses both.
 constexpr double kIconTop = 4;
-constexpr double kTitleTop = 35;
+constexpr double kTitleGap = 1;
 constexpr double kBadgeHeight = 18;
 constexpr double kBadgePadding = 5;
 
@@ -134,6 +136,31 @@ std::optional<std::size_t> TabBar::itemAt(graphics::Point point) const {
   return std::nullopt;
 }
 
+Rect TabBar::iconFrame(std::size_t index) const {
+  const Rect item = itemFrame(index);
+  if (item.isEmpty()) return {};
+  return {item.minX(), kIconTop, item.width(), kIconSize};
+}
+
+Rect TabBar::titleFrame(std::size_t index) const {
+  if (index >= items_.size() || items_[index].title.empty()) return {};
+  const Rect item = itemFrame(index);
+  const Font font = titleFont();
+  const double width = std::min(std::ceil(font.measure(items_[index].title).width), item.width() - 4);
+  return {std::round(item.midX() - width / 2), kIconTop + kIconSize + kTitleGap, width, std::ceil(font.lineHeight())};
+}
+
+Rect TabBar::selectionIndicatorFrame() const {
+  if (!selected_) return {};
+  const Image indicator = effectiveSelectionIndicatorImage();
+  if (!indicator) return {};
+  const Rect item = itemFrame(*selected_);
+  if (indicator.isStretchable()) return item;
+  // At its own size, centred on the item.
+  const Size size = indicator.size();
+  return {std::round(item.midX() - size.width / 2), std::round(item.midY() - size.height / 2), size.width, size.height};
+}
+
 Size TabBar::sizeThatFits(Size size) const { return {size.width, kHeight}; }
 
 void TabBar::draw(graphics::Context& context, const Rect& rect) {
@@ -151,33 +178,21 @@ void TabBar::drawBackground(graphics::Context& context, const Rect& rect) {
     context.fillRect(rect, kDefaultBackground);
     context.fillRect({rect.minX(), rect.minY(), rect.width(), 0.5}, kDefaultHairline);
   }
-  if (!selected_) return;
-  const Image indicator = effectiveSelectionIndicatorImage();
-  if (!indicator) return;
-  const Rect item = itemFrame(*selected_);
-  if (indicator.isStretchable()) {
-    context.drawImage(indicator, item);
-    return;
-  }
-  // At its own size, centred on the item.
-  const Size size = indicator.size();
-  context.drawImage(indicator, Rect{std::round(item.midX() - size.width / 2),
-                                    std::round(item.midY() - size.height / 2), size.width, size.height});
+  const Rect indicator = selectionIndicatorFrame();
+  if (!indicator.isEmpty()) context.drawImage(effectiveSelectionIndicatorImage(), indicator);
 }
 
 void TabBar::drawItem(graphics::Context& context, std::size_t index) {
   const Item& item = items_[index];
   const bool selected = selected_ == index;
   const Color color = selected ? effectiveSelectedTintColor() : kUnselectedTint;
-  const Rect frame = itemFrame(index);
   const Image& icon = selected && item.selectedImage ? item.selectedImage : item.image;
-  if (icon) drawTemplate(context, icon, {frame.minX(), kIconTop, frame.width(), kIconSize}, color);
-  if (item.title.empty()) return;
-  const Font font = titleFont();
-  const double width = std::min(font.measure(item.title).width, frame.width() - 4);
+  if (icon) drawTemplate(context, icon, iconFrame(index), color);
+  const Rect title = titleFrame(index);
+  if (title.isEmpty()) return;
   context.save();
-  context.clipToRect(frame.insetBy(2, 0));
-  graphics::drawTextLine(context, item.title, font, color, {std::round(frame.midX() - width / 2), kTitleTop});
+  context.clipToRect(itemFrame(index).insetBy(2, 0));
+  graphics::drawTextLine(context, item.title, titleFont(), color, title.origin);
   context.restore();
 }
 

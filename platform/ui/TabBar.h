@@ -19,7 +19,7 @@ namespace ui {
 class TabBar : public View {
  public:
   static constexpr double kHeight = 49;
-  static constexpr double kIconSize = 30;
+  static constexpr double kIconSize = 26;
 
   struct Item {
     std::string title;
@@ -59,6 +59,12 @@ class TabBar : public View {
   graphics::Rect itemFrame(std::size_t index) const;
   // Where its badge is drawn; empty when it has none.
   graphics::Rect badgeFrame(std::size_t index) const;
+  // The boxes its icon and its title are drawn in.
+  graphics::Rect iconFrame(std::size_t index) const;
+  graphics::Rect titleFrame(std::size_t index) const;
+  // Where the selection indicator is drawn; empty when nothing is selected
+  // or there is no indicator image.
+  graphics::Rect selectionIndicatorFrame() const;
 
   // A tap that began and ended on one item.
   std::function<void(std::size_t index)> onItemTapped;

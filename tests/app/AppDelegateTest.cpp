@@ -6,6 +6,8 @@
 #include "components/RatingPrompt.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Context.h"
 #include "platform/ui/BarAppearance.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/TabBar.h"
@@ -117,6 +119,27 @@ TEST(AppDelegate, LaunchAndReturnResumeDownloadsAndCountAUse) {
   EXPECT_EQ(store.integerForKey("ratingPromptUses"), 2);
   ASSERT_TRUE(world.runUntil([&] { return downloads.pendingCount() == 0; }));
   EXPECT_TRUE(catalogue::downloadingQueue().empty());
+}
+
+TEST(AppDelegate, EveryTabHasItsIconAndTheSelectionHighlightHoldsItsTitle) {
+  testsupport::TestWorld world;
+  Launch launch;
+  auto bar = launch.delegate->tabBarController()->tabBar();
+  const char* icons[] = {"tab_shelf.png", "tab_newest.png", "tab_topics.png", "tab_tags.png", "tab_search.png"};
+  ASSERT_EQ(bar->items().size(), std::size(icons));
+  for (std::size_t i = 0; i < bar->items().size(); ++i) {
+    EXPECT_FALSE(bar->items()[i].image.isEmpty()) << icons[i];
+    EXPECT_EQ(bar->items()[i].image, graphics::Image::named(icons[i]));
+  }
+  // The highlight as the bar draws it: every corner of the selected title lies on it.
+  const graphics::Rect highlight = bar->selectionIndicatorFrame(), title = bar->titleFrame(*bar->selectedIndex());
+  graphics::Bitmap drawn(bar->bounds().size, 1);
+  graphics::Context(drawn).drawImage(bar->effectiveSelectionIndicatorImage(), highlight);
+  for (const graphics::Point corner : {title.origin, graphics::Point{title.maxX() - 1, title.minY()},
+                                       graphics::Point{title.minX(), title.maxY() - 1},
+                                       graphics::Point{title.maxX() - 1, title.maxY() - 1}}) {
+    EXPECT_GT(drawn.colorAt(corner).alpha, 0.02) << corner.x << "," << corner.y;
+  }
 }
 
 TEST(AppDelegate, BackgroundAndTerminationWriteTheReadingState) {

@@ -113,3 +113,16 @@ TEST_P(ReadingJourney, OpensABookTurnsPagesAndComesBackToTheShelf) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, ReadingJourney, ::testing::Values("phone", "phone568", "tablet"));
+
+// The demo that scripts/run plays without a display, on each device it offers.
+class DemoJourney : public HeadlessJourney, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(DemoJourney, TheDemoPlaysToItsEnd) {
+  const fs::path script = fs::path(NOVELSHELF_PROGRAM).parent_path().parent_path() / "resources" / "demo.script";
+  const ProgramRun run = novelshelf(
+      {"--headless", "--device", GetParam(), "--script", script.string(), "--screenshots", "shots", "--home", "home"});
+  EXPECT_EQ(run.status, 0) << GetParam() << ":\n" << run.output;
+  EXPECT_TRUE(fs::exists(folder.path() / "shots" / "08-back-from-background.png")) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, DemoJourney, ::testing::Values("phone", "phone568", "tablet"));

@@ -12,6 +12,8 @@
 #include "tools/imagegen/Cover.h"
 #include "tools/imagegen/Noise.h"
 #include "tools/imagegen/PaperTextures.h"
+#include "tools/imagegen/TabIcons.h"
+#include "tools/imagegen/TipsImage.h"
 
 using namespace graphics;
 
@@ -100,7 +102,8 @@ TEST(ImagegenTest, BundleImagesAreWrittenAndLoadWithTheirSizes) {
                         Case{"dottedbg.png", {4, 1}}, Case{"tips_reader.png", {320, 480}},
                         Case{"buttonbgxxx.png", {60, 30}}, Case{"bookshelf04.png", {128, 128}},
                         Case{"placeholder.jpg", {120, 160}}, Case{"arrowtitle.png", {16, 16}},
-                        Case{"tips_reader_pad.png", {768, 1024}}}) {
+                        Case{"tips_reader_pad.png", {768, 1024}}, Case{"tab_shelf.png", {26, 26}},
+                        Case{"tab_search.png", {26, 26}}}) {
     SCOPED_TRACE(c.name);
     const Image image = Image::fromFile(folder.path() / "images" / c.name);
     ASSERT_FALSE(image.isEmpty());
@@ -109,6 +112,45 @@ TEST(ImagegenTest, BundleImagesAreWrittenAndLoadWithTheirSizes) {
     const Image doubled = Image::fromFile(folder.path() / "images" / imagegen::fileNameAtScale(c.name, 2), 2);
     ASSERT_FALSE(doubled.isEmpty());
     EXPECT_EQ(doubled.size(), c.size);
+  }
+}
+
+TEST(ImagegenTest, TheFirstRunPictureLeavesTheToolbarsBandPlain) {
+  // The reader's toolbar (44 high at the bottom) shows through the picture;
+  // nothing of the picture's own may sit over its titles.
+  for (const bool tablet : {false, true}) {
+    SCOPED_TRACE(tablet ? "tablet" : "phone");
+    const Bitmap tips = imagegen::drawReaderTips(tablet, 1);
+    const Color plain = tips.pixelAt(0, tips.pixelHeight() - 1);
+    int marked = 0;
+    for (int y = tips.pixelHeight() - 44; y < tips.pixelHeight(); ++y)
+      for (int x = 0; x < tips.pixelWidth(); ++x) marked += tips.pixelAt(x, y) == plain ? 0 : 1;
+    EXPECT_EQ(marked, 0);
+    // The caption is still there, above the page's first line.
+    const Color band = tips.pixelAt(0, 0);
+    int caption = 0;
+    for (int y = 0; y < (tablet ? 60 : 30); ++y)
+      for (int x = 0; x < tips.pixelWidth(); ++x) caption += tips.pixelAt(x, y) == band ? 0 : 1;
+    EXPECT_GT(caption, 50);
+  }
+}
+
+TEST(ImagegenTest, TabIconsAreShapesOnClearThatFillTheirBox) {
+  for (imagegen::TabIcon icon : imagegen::allTabIcons()) {
+    SCOPED_TRACE(imagegen::tabIconName(icon));
+    const Bitmap bitmap = imagegen::drawTabIcon(icon, 2);
+    ASSERT_EQ(bitmap.pixelWidth(), 52);
+    int opaque = 0, coloured = 0;
+    for (int y = 0; y < bitmap.pixelHeight(); ++y) {
+      for (int x = 0; x < bitmap.pixelWidth(); ++x) {
+        const Color c = bitmap.pixelAt(x, y);
+        opaque += c.alpha > 0.5 ? 1 : 0;
+        coloured += c.alpha > 0.01 && (c.red < c.alpha - 0.01 || c.green < c.alpha - 0.01) ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(coloured, 0) << "white only: the bar tints it";
+    EXPECT_GT(opaque, 52 * 52 / 8) << "a shape, not a speck";
+    EXPECT_LT(opaque, 52 * 52 * 3 / 4) << "a shape, not a block";
   }
 }
 

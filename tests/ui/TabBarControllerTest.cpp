@@ -204,3 +204,45 @@ TEST_F(TabBarControllerTest, ReplacingTheScreensKeepsTheSelectionWhenItCan) {
 }
 
 }  // namespace
+
+bool encloses(const Rect& outer, const Rect& inner) {
+  return inner.minX() >= outer.minX() && inner.maxX() <= outer.maxX() && inner.minY() >= outer.minY() &&
+         inner.maxY() <= outer.maxY();
+}
+
+TEST(TabBarLayout, IconsAndTitlesSitInsideTheBarAndTheIndicatorNeverCrossesATitle) {
+  testsupport::TestWorld world;
+  struct Case {
+    double width;
+    bool stretchableIndicator;
+  };
+  for (const Case c : {Case{320, false}, Case{320, true}, Case{768, false}, Case{768, true}}) {
+    SCOPED_TRACE(testing::Message() << c.width << (c.stretchableIndicator ? " stretchable" : " own size"));
+    TabBar bar(Rect(0, 0, c.width, TabBar::kHeight));
+    std::vector<TabBar::Item> items;
+    for (const char* title : {"书架", "最新", "专题", "标签", "搜索"})
+      items.push_back({title, solidImage({26, 26}, Color::white()), {}, std::nullopt});
+    bar.setItems(items);
+    const Image indicator = solidImage({64, 49}, Color::white());
+    bar.setSelectionIndicatorImage(c.stretchableIndicator ? indicator.stretchable(20, 20) : indicator);
+    for (std::size_t selected = 0; selected < items.size(); ++selected) {
+      bar.setSelectedIndex(selected);
+      const Rect highlight = bar.selectionIndicatorFrame();
+      ASSERT_FALSE(highlight.isEmpty());
+      for (std::size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "item " << i << ", selected " << selected);
+        const Rect item = bar.itemFrame(i), icon = bar.iconFrame(i), title = bar.titleFrame(i);
+        ASSERT_FALSE(title.isEmpty());
+        EXPECT_TRUE(encloses(bar.bounds(), title)) << "the title inside the bar";
+        EXPECT_TRUE(encloses(item, title));
+        EXPECT_TRUE(encloses(item, icon));
+        EXPECT_LE(icon.maxY(), title.minY()) << "the icon over the title";
+        if (i == selected) {
+          EXPECT_TRUE(encloses(highlight, title)) << "the highlight holds its title";
+        } else {
+          EXPECT_FALSE(highlight.intersects(title)) << "and reaches no other";
+        }
+      }
+    }
+  }
+}

@@ -44,8 +44,9 @@ Bitmap drawTabSelectionIndicator(int scale) {
   Bitmap indicator(64 * scale, 49 * scale, scale);
   Context context(indicator);
   cairo_t* cr = context.cairo();
-  addRoundedRectPath(cr, {3.5, 3.5, 57, 42}, 6);
-  fillPathWithGradient(cr, Color::white().withAlpha(0.16), Color::white().withAlpha(0.06), 3, 46);
+  // Over the whole height of the item, so that it holds the icon and the title.
+  addRoundedRectPath(cr, {3.5, 1.5, 57, 46}, 6);
+  fillPathWithGradient(cr, Color::white().withAlpha(0.16), Color::white().withAlpha(0.06), 1, 48);
   strokePath(cr, Color::white().withAlpha(0.12), 1);
   return indicator;
 }

@@ -14,6 +14,7 @@
 #include "tools/imagegen/ListImages.h"
 #include "tools/imagegen/PaperTextures.h"
 #include "tools/imagegen/ShelfImages.h"
+#include "tools/imagegen/TabIcons.h"
 #include "tools/imagegen/TipsImage.h"
 
 namespace imagegen {
@@ -64,8 +65,12 @@ void drawTabBar(Context& context, int scale, double y) {
   context.drawImage(imageOf(drawTabSelectionIndicator(scale)), graphics::Point{0, y});
   const char* tabs[] = {"书架", "最新", "专题", "标签", "搜索"};
   for (int i = 0; i < 5; ++i) {
-    drawCentredText(context.cairo(), tabs[i], {i * 64.0, y + 25, 64, 20},
-                    {.pixelSize = 10, .color = Color::white().withAlpha(i == 0 ? 1 : 0.6)});
+    const Color color = Color::white().withAlpha(i == 0 ? 1 : 0.6);
+    context.save();
+    context.setAlpha(color.alpha);
+    context.drawImage(imageOf(drawTabIcon(allTabIcons()[i], scale)), graphics::Point{i * 64.0 + 19, y + 4});
+    context.restore();
+    drawCentredText(context.cairo(), tabs[i], {i * 64.0, y + 31, 64, 14}, {.pixelSize = 10, .color = color});
   }
 }
 
@@ -142,6 +147,8 @@ const std::vector<BundleImage>& bundleImages() {
     list.push_back({"navbg06.png", drawNavigationBarBackground});
     list.push_back({"tabbar_bg.png", drawTabBarBackground});
     list.push_back({"tabar_bgselected.png", drawTabSelectionIndicator});
+    for (TabIcon icon : allTabIcons())
+      list.push_back({tabIconName(icon), [icon](int scale) { return drawTabIcon(icon, scale); }});
     list.push_back({"buttonbgxxx.png", drawBarButtonBackground});
     list.push_back({"navbackbgxxx.png", drawBackButtonBackground});
     list.push_back({"cellbg.png", drawAlternateRowBackground});

@@ -12,11 +12,12 @@ using graphics::Color;
 using graphics::Rect;
 
 // Where the reader's tap zones lie (they must match the reader's own limits).
+// `pageTop` is where the page's first line begins.
 struct Zones {
-  double width, height, left, right, top, bottom, textSize;
+  double width, height, left, right, top, bottom, textSize, pageTop;
 };
-constexpr Zones kPhone{320, 480, 100, 220, 64, 420, 17};
-constexpr Zones kTablet{768, 1024, 150, 618, 64, 964, 26};
+constexpr Zones kPhone{320, 480, 100, 220, 64, 420, 17, 30};
+constexpr Zones kTablet{768, 1024, 150, 618, 64, 964, 26, 60};
 
 void chevron(cairo_t* cr, double cx, double cy, double size, bool pointsLeft) {
   const double dx = pointsLeft ? size / 2 : -size / 2;
@@ -72,8 +73,12 @@ graphics::Bitmap drawReaderTips(bool tablet, int scale) {
   drawCentredText(cr, "呼出菜单", Rect{z.left, midY, z.right - z.left, labelHeight}, label);
   drawCentredText(cr, "下一页", Rect{z.right, midY, z.width - z.right, labelHeight}, label);
 
-  Lettering hint{.pixelSize = z.textSize * 0.8, .color = Color::white().withAlpha(0.7)};
-  drawCentredText(cr, "轻点屏幕开始阅读", Rect{0, z.bottom, z.width, z.height - z.bottom}, hint);
+  // Above the page's first line, where no control of the reader lies (the
+  // toolbar's titles and the slider sit at the bottom), on a darker band
+  // that also shows taps there do nothing.
+  context.fillRect({0, 0, z.width, z.top}, Color::black().withAlpha(0.35));
+  Lettering hint{.pixelSize = z.textSize * 0.8, .color = Color::white().withAlpha(0.8)};
+  drawCentredText(cr, "轻点屏幕开始阅读", Rect{0, 0, z.width, z.pageTop - 4}, hint);
   return bitmap;
 }
 
