@@ -1,36 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <ctime>
 #include <limits>
-#include <optional>
 #include <string>
 
 #include "platform/foundation/DateFormat.h"
+#include "tests/support/TestEnvironment.h"
 
 using foundation::Date;
 using foundation::formatDate;
 
 namespace {
-
-// The device's time zone for the scope of a test.
-class ScopedTimeZone {
- public:
-  explicit ScopedTimeZone(const char* zone) {
-    if (const char* old = std::getenv("TZ")) saved_ = old;
-    ::setenv("TZ", zone, 1);
-    ::tzset();
-  }
-  ~ScopedTimeZone() {
-    if (saved_) ::setenv("TZ", saved_->c_str(), 1);
-    else ::unsetenv("TZ");
-    ::tzset();
-  }
-
- private:
-  std::optional<std::string> saved_;
-};
 
 constexpr double k0005UTC = 1394323500;  // 2014-03-09 00:05:00 UTC
 
@@ -52,13 +32,13 @@ TEST(DateFormat, ShowsTheMomentInTheDevicesTimeZone) {
       {"EST5", k0005UTC, "2014-03-08 19:05:00"},
   };
   for (const auto& c : cases) {
-    ScopedTimeZone zone(c.zone);
+    testsupport::ScopedTimeZone zone(c.zone);
     EXPECT_EQ(formatDate(Date{c.seconds}, "yyyy-MM-dd HH:mm:ss"), c.text) << c.zone << " " << c.seconds;
   }
 }
 
 TEST(DateFormat, PatternLettersWidthsAndQuotedText) {
-  ScopedTimeZone zone("CST-8");
+  testsupport::ScopedTimeZone zone("CST-8");
   const Date date{k0005UTC};
   const std::pair<const char*, const char*> cases[] = {
       {"yy/M/d H:m:s", "14/3/9 8:5:0"},
@@ -73,7 +53,7 @@ TEST(DateFormat, PatternLettersWidthsAndQuotedText) {
 }
 
 TEST(DateFormat, ADateThatIsNoMomentGivesNoText) {
-  ScopedTimeZone zone("UTC0");
+  testsupport::ScopedTimeZone zone("UTC0");
   for (double seconds : {std::nan(""), std::numeric_limits<double>::infinity(),
                          -std::numeric_limits<double>::infinity(), 1e300, -1e300}) {
     EXPECT_EQ(formatDate(Date{seconds}, "yyyy-MM-dd HH:mm:ss"), "") << seconds;
