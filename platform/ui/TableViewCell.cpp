@@ -5,6 +5,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/graphics/Context.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/InterfaceFile.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewAnimation.h"
@@ -51,6 +52,15 @@ const std::shared_ptr<Label>& TableViewCell::textLabel() {
     setNeedsLayout();
   }
   return textLabel_;
+}
+
+const std::shared_ptr<ImageView>& TableViewCell::imageView() {
+  if (!imageView_) {
+    imageView_ = std::make_shared<ImageView>();
+    contentView_->addSubview(imageView_);
+    setNeedsLayout();
+  }
+  return imageView_;
 }
 
 Label* TableViewCell::detailTextLabel() {
@@ -167,17 +177,23 @@ void TableViewCell::layoutSubviews() {
 // A value1 detail keeps the width its text needs (up to half the row); the
 // title takes what is left beside it.
 void TableViewCell::layoutLabels(double contentWidth, double height) {
-  const double inner = std::max(0.0, contentWidth - 2 * kTextInset);
+  double left = kTextInset;
+  if (imageView_) {
+    const graphics::Size image = imageView_->image().isEmpty() ? graphics::Size{} : imageView_->image().size();
+    imageView_->setFrame({kTextInset, std::floor((height - image.height) / 2), image.width, image.height});
+    if (image.width > 0) left += image.width + kTextInset;
+  }
+  const double inner = std::max(0.0, contentWidth - left - kTextInset);
   double detailWidth = 0;
   if (detailTextLabel_) {
     if (!detailTextLabel_->text().empty()) {
       detailWidth = std::min(inner / 2, std::ceil(detailTextLabel_->sizeThatFits({inner, height}).width));
     }
-    detailTextLabel_->setFrame({kTextInset + inner - detailWidth, 0, detailWidth, height});
+    detailTextLabel_->setFrame({left + inner - detailWidth, 0, detailWidth, height});
   }
   if (textLabel_) {
     const double gap = detailWidth > 0 ? kDetailGap : 0;
-    textLabel_->setFrame({kTextInset, 0, std::max(0.0, inner - detailWidth - gap), height});
+    textLabel_->setFrame({left, 0, std::max(0.0, inner - detailWidth - gap), height});
   }
 }
 

@@ -7,6 +7,7 @@
 
 namespace ui {
 
+class ImageView;
 class Label;
 class ViewController;
 
@@ -46,6 +47,10 @@ class TableViewCell : public View {
   // The value1 style's detail, made on first use, right-aligned beside the
   // title; null in the default style, which has none.
   Label* detailTextLabel();
+  // An image at the left of the content, made on first use; while it shows
+  // one, the texts begin to its right. A reused cell keeps its image until the
+  // data source sets another (or none).
+  const std::shared_ptr<ImageView>& imageView();
 
   TableViewCellAccessoryType accessoryType() const { return accessoryType_; }
   void setAccessoryType(TableViewCellAccessoryType type);
@@ -100,6 +105,7 @@ class TableViewCell : public View {
   std::shared_ptr<View> separator_ = std::make_shared<View>();
   std::shared_ptr<Label> textLabel_;
   std::shared_ptr<Label> detailTextLabel_;
+  std::shared_ptr<ImageView> imageView_;
   TableViewCellAccessoryType accessoryType_ = TableViewCellAccessoryType::none;
   std::shared_ptr<View> accessoryView_;
   std::shared_ptr<View> backgroundView_;
