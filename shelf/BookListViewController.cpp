@@ -1,9 +1,11 @@
 #include "shelf/BookListViewController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
 #include "catalogue/BookUnpacker.h"
+#include "catalogue/DownloadViewController.h"
 #include "components/TipOverlay.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/UserDefaults.h"
@@ -13,6 +15,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayerAnimation.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
@@ -36,6 +39,11 @@ BookListViewController::BookListViewController(std::string nibName) : ui::ViewCo
   declareOutlet("editingModeButton",
                 [this](std::shared_ptr<ui::View> v) { editingModeButton_ = std::dynamic_pointer_cast<ui::Button>(v); });
   declareOutlet("actionView", [this](std::shared_ptr<ui::View> v) { actionView_ = std::move(v); });
+  // Controls of the interface file run these only while the screen lives.
+  declareAction("appsetting_clicked:", [this](ui::View* sender) { appsetting_clicked(sender); });
+  declareAction("showDownloads:", [this](ui::View* sender) { showDownloads(sender); });
+  declareAction("exitEditingMode:", [this](ui::View* sender) { exitEditingMode(sender); });
+  declareAction("showOrHideActionView:", [this](ui::View* sender) { showOrHideActionView(sender); });
 }
 
 BookListViewController::~BookListViewController() = default;
@@ -54,6 +62,17 @@ void BookListViewController::viewDidLoad() {
   buildNaviButton();
   if (tableView_) tableView_->setBackgroundColor(graphics::Fill::pattern(graphics::Image::named("bookshelf04.png")));
   fitGridToView();
+  attachLongPress();
+}
+
+// Interface files hold no gesture recognizers: the grid's long press is attached here.
+void BookListViewController::attachLongPress() {
+  if (!tableView_) return;
+  auto weak = weakSelf();
+  longPress_ = std::make_shared<ui::LongPressGestureRecognizer>([weak](ui::GestureRecognizer& recognizer) {
+    if (auto screen = weak.lock()) screen->longPress(recognizer);
+  });
+  tableView_->addGestureRecognizer(longPress_);
 }
 
 void BookListViewController::viewWillAppear(bool animated) {
@@ -61,7 +80,7 @@ void BookListViewController::viewWillAppear(bool animated) {
   application.setStatusBarHidden(false, true);
   // The catalogue's book lists keep the screen awake; the shelf lets it sleep again.
   application.setIdleTimerDisabled(false);
-  isEditingMode_ = false;
+  setEditingMode(false);
   buildLeftButton();
   buildRightButton();
   ui::ViewController::viewWillAppear(animated);
@@ -104,15 +123,23 @@ void BookListViewController::viewDidUnload() {
   contents_.dropSelectedBooks();
 }
 
+// The grid keeps its top from the interface file (the menu's strip lies above it) and fills the rest.
 void BookListViewController::fitGridToView() {
-  if (tableView_ && isViewLoaded()) tableView_->setFrame(view()->bounds());
+  if (!tableView_ || !isViewLoaded()) return;
+  const graphics::Size size = view()->bounds().size;
+  const double top = std::clamp(tableView_->frame().origin.y, 0.0, size.height);
+  tableView_->setFrame({0, top, size.width, size.height - top});
 }
 
 void BookListViewController::startUnpacking() {
-  std::weak_ptr<BookListViewController> weak = std::static_pointer_cast<BookListViewController>(shared_from_this());
-  // Only the grid is reloaded: the kept list stays until the screen is shown again.
+  auto weak = weakSelf();
+  // A run that handled an archive brings its book onto the shelf at once; the
+  // books chosen in editing mode stay chosen.
   catalogue::BookUnpacker::shared().unzipBooksInCaches([weak] {
-    if (auto screen = weak.lock(); screen && screen->tableView_) screen->tableView_->reloadData();
+    auto screen = weak.lock();
+    if (!screen || !screen->isViewLoaded()) return;
+    screen->contents_.rebuildKeepingSelection();
+    if (screen->tableView_) screen->tableView_->reloadData();
   });
 }
 
@@ -249,6 +276,11 @@ void BookListViewController::showTips(const std::string& text) {
 void BookListViewController::showLoading() {
   auto* navigation = navigationController();
   lastOverlay_ = TipOverlay::showSpinnerOn(navigation ? navigation->view() : view(), true);
+}
+
+void BookListViewController::showDownloads(ui::View*) {
+  auto list = std::make_shared<DownloadViewController>();
+  presentViewController(std::make_shared<ui::NavigationController>(list), true);
 }
 
 void BookListViewController::search(ui::View*) {

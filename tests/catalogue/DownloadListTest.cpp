@@ -3,8 +3,20 @@
 #include <cmath>
 
 #include "catalogue/DownloadListContents.h"
+#include "catalogue/DownloadQueue.h"
 #include "catalogue/DownloadStore.h"
+#include "catalogue/DownloadTableCell.h"
+#include "catalogue/DownloadViewController.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/InterfaceFile.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TabBarItem.h"
+#include "platform/ui/Window.h"
+#include "tests/catalogue/ArchiveServer.h"
 #include "tests/support/TestEnvironment.h"
 
 using catalogue::DownloadListContents;
@@ -82,4 +94,182 @@ TEST_F(DownloadListData, ProgressAndTimeTextsFromStoredValuesOfAnyKind) {
     EXPECT_EQ(catalogue::downloadProgressText("书"), c.progressText);
     EXPECT_EQ(catalogue::downloadTimeText("书"), c.timeText);
   }
+}
+
+// --- The screen ---
+
+namespace {
+
+// The download list presented in a navigation bar of its own over a tab bar
+// of five plain screens, as the shelf presents it.
+struct DownloadListScreen : DownloadListData {
+  DownloadListScreen() {
+    ui::Application::reset();
+    ui::installInterfaceLoader();
+    std::vector<std::shared_ptr<ui::ViewController>> screens;
+    for (int i = 0; i < 5; ++i) screens.push_back(std::make_shared<ui::ViewController>());
+    tabs->setViewControllers(screens);
+    window->setRootViewController(tabs);
+    window->makeKeyAndVisible();
+  }
+  ~DownloadListScreen() override {
+    catalogue::DownloadQueue::shared().cancelAllDownloads();
+    world.settle();
+    window.reset();
+    ui::Application::reset();
+  }
+
+  void present() {
+    list = std::make_shared<DownloadViewController>();
+    tabs->presentViewController(std::make_shared<ui::NavigationController>(list), false);
+    window->layoutIfNeeded();
+  }
+  void settle(double seconds) {
+    world.advance(seconds);
+    window->layoutIfNeeded();
+  }
+  bool isShown() const { return tabs->presentedViewController() != nullptr; }
+  std::shared_ptr<DownloadTableCell> row(int section, int row) const {
+    return std::dynamic_pointer_cast<DownloadTableCell>(list->tableView()->cellForRowAtIndexPath({section, row}));
+  }
+  std::shared_ptr<ui::Button> barButton(bool left) const {
+    auto& item = list->navigationItem();
+    return std::dynamic_pointer_cast<ui::Button>(left ? item.leftView() : item.rightView());
+  }
+  // Starts a download the server holds back, so that a fetch stays pending.
+  void startHeldDownload(const std::string& title) {
+    server.put(title, "an archive");
+    catalogue::DownloadQueue::shared().download(server.url("/held/" + title), title, {});
+    ASSERT_TRUE(world.runUntil([&] { return server.arrivals(title) == 1; }));
+  }
+
+  ArchiveServer server;
+  std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>(graphics::Rect(0, 0, 320, 480));
+  std::shared_ptr<ui::TabBarController> tabs = std::make_shared<ui::TabBarController>();
+  std::shared_ptr<DownloadViewController> list;
+};
+
+}  // namespace
+
+TEST_F(DownloadListScreen, TwoSectionsOfRowsWithTitleProgressAndTime) {
+  catalogue::storeDownloadedQueue({{"http://x/1.zip", "甲"}, {"http://x/2.zip", "乙"}});
+  catalogue::storeDownloadingQueue({{"http://x/3.zip", "丙"}});
+  store.set(catalogue::progressKey("甲"), 1.0);
+  store.set(catalogue::downloadTimeKey("甲"), foundation::Date{1394323500});
+  store.set(catalogue::progressKey("丙"), 0.25);
+  present();
+
+  EXPECT_EQ(list->navigationItem().title(), "下载");
+  ASSERT_TRUE(barButton(true) && barButton(false));
+  EXPECT_EQ(barButton(true)->currentTitle(), "取消");
+  EXPECT_EQ(barButton(false)->currentTitle(), "搜索");
+  EXPECT_EQ(barButton(true)->frame().size, graphics::Size(60, 30));
+
+  auto& table = *list->tableView();
+  ASSERT_EQ(table.numberOfSections(), 2);
+  for (int section : {0, 1}) {
+    auto header = table.headerViewForSection(section);
+    ASSERT_TRUE(header) << section;
+    EXPECT_TRUE(header->backgroundColor().isPattern());
+    auto label = std::dynamic_pointer_cast<ui::Label>(header->subviews().at(0));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), section == 0 ? "正在下载" : "下载完成(点击阅读)");
+    EXPECT_EQ(label->frame(), graphics::Rect(10, 0, 200, 22));
+  }
+  EXPECT_EQ(table.rectForRowAtIndexPath({1, 1}).height(), 50);
+
+  struct Expected {
+    int section, row;
+    std::string name, desc, time;
+  };
+  for (const Expected& e : {Expected{0, 0, "丙", "25.00%", ""}, Expected{1, 0, "甲", "100.00%", "2014-03-09 08:05:00"},
+                            Expected{1, 1, "乙", "0.00%", ""}}) {
+    auto cell = row(e.section, e.row);
+    ASSERT_TRUE(cell && cell->name() && cell->desc() && cell->timeLabel()) << e.name;
+    EXPECT_EQ(cell->name()->text(), e.name);
+    EXPECT_EQ(cell->desc()->text(), e.desc);
+    EXPECT_EQ(cell->timeLabel()->text(), e.time);
+    EXPECT_EQ(cell->accessoryType(), ui::TableViewCellAccessoryType::disclosureIndicator);
+    EXPECT_EQ(cell->selectionStyle(), ui::TableViewCellSelectionStyle::gray);
+  }
+}
+
+TEST_F(DownloadListScreen, TheRefreshTicksWhileFetchesArePendingAndStopsAtTheFirstTickWithoutOne) {
+  present();
+  ASSERT_TRUE(list->timer() && list->timer()->isValid());
+  settle(0.1);
+  EXPECT_FALSE(list->timer()->isValid()) << "nothing pending: the first tick stops it";
+
+  startHeldDownload("慢书");
+  list->viewWillAppear(false);  // shown again: a timer anew
+  ASSERT_TRUE(list->timer()->isValid());
+  EXPECT_EQ(list->contents().downloading(), Titles{"慢书"});
+  store.set(catalogue::progressKey("慢书"), 0.5);
+  settle(0.1);
+  EXPECT_EQ(row(0, 0)->desc()->text(), "50.00%") << "each tick reads the store anew";
+  EXPECT_TRUE(list->timer()->isValid());
+
+  server.release("慢书");
+  ASSERT_TRUE(world.runUntil([] { return catalogue::DownloadQueue::shared().pendingCount() == 0; }));
+  settle(0.1);
+  EXPECT_FALSE(list->timer()->isValid());
+  EXPECT_EQ(list->contents().downloaded(), Titles{"慢书"});
+}
+
+TEST_F(DownloadListScreen, CancelEmptiesTheFirstSectionClearsTheBadgeAndStopsTheTimer) {
+  startHeldDownload("慢书");
+  tabs->viewControllers()[4]->tabBarItem().setBadgeValue("1");
+  present();
+  ASSERT_EQ(list->contents().downloading(), Titles{"慢书"});
+  barButton(true)->sendActionsForControlEvents(ui::ControlEvent::touchUpInside);
+  EXPECT_TRUE(list->contents().downloading().empty());
+  EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 0);
+  EXPECT_EQ(tabs->viewControllers()[4]->tabBarItem().badgeValue(), std::nullopt);
+  EXPECT_FALSE(list->timer()->isValid());
+  EXPECT_TRUE(catalogue::downloadingQueue().empty());
+  EXPECT_TRUE(isShown());
+}
+
+TEST_F(DownloadListScreen, AFinishedBookIsHandedToTheShelfAndTheListCloses) {
+  catalogue::storeDownloadedQueue({{"http://x/1.zip", "甲"}});
+  catalogue::storeDownloadingQueue({{"http://x/3.zip", "丙"}});
+  present();
+  // Rows that do not hold a finished book change nothing.
+  for (ui::IndexPath path : {ui::IndexPath{0, 0}, ui::IndexPath{1, 1}, ui::IndexPath{2, 0}, ui::IndexPath{1, -1}}) {
+    list->didSelectRowAtIndexPath(*list->tableView(), path);
+  }
+  settle(1);
+  EXPECT_TRUE(isShown());
+  EXPECT_EQ(store.object("currentBook"), std::nullopt);
+  EXPECT_EQ(store.object("fromDownload"), std::nullopt);
+
+  list->didSelectRowAtIndexPath(*list->tableView(), {1, 0});
+  settle(1);
+  EXPECT_EQ(store.getString("currentBook"), "甲");
+  EXPECT_EQ(store.getBool("fromDownload"), true);
+  EXPECT_FALSE(isShown());
+}
+
+TEST_F(DownloadListScreen, SearchSelectsTheSearchTabAndClosesTheList) {
+  present();
+  barButton(false)->sendActionsForControlEvents(ui::ControlEvent::touchUpInside);
+  settle(1);
+  EXPECT_EQ(tabs->selectedIndex(), 4u);
+  EXPECT_FALSE(isShown()) << "the search screen is not left under the list";
+  EXPECT_TRUE(tabs->viewControllers()[4]->view()->window());
+}
+
+TEST_F(DownloadListScreen, CloseDismissesAndTheTimerNeverReachesAListThatIsGone) {
+  startHeldDownload("慢书");
+  present();
+  std::weak_ptr<DownloadViewController> weak = list;
+  auto timer = list->timer();
+  ASSERT_TRUE(timer->isValid());
+  list->close(nullptr);
+  settle(1);
+  EXPECT_FALSE(isShown());
+  list.reset();
+  EXPECT_TRUE(weak.expired());
+  settle(0.3);
+  EXPECT_FALSE(timer->isValid());
 }

@@ -13,7 +13,7 @@
 #include "shelf/BookCatViewController.h"
 #include "shelf/CategoryFiles.h"
 #include "shelf/ShelfKeys.h"
-#include "tests/shelf/ShelfFixtures.h"
+#include "tests/shelf/ShelfScreenFixture.h"
 
 namespace shelftest {
 namespace {
@@ -41,28 +41,11 @@ struct Picks : BookCatDelegate {
 
 // The chooser's view in a window, as the shelf's panel shows it, with the
 // real bundle's interface files and images.
-class Chooser : public ShelfWorld {
+class Chooser : public RealBundleWorld {
  protected:
   Chooser() {
-    const fs::path real = realBundle();
-    for (const char* entry : {"ui", "images", "fonts.conf"}) {
-      if (fs::exists(real / entry)) fs::create_directory_symlink(real / entry, bundle.path() / entry);
-    }
-    graphics::Image::clearNamedCache();
-    ui::Application::reset();
-    ui::installInterfaceLoader();
     window->setRootViewController(std::make_shared<ui::ViewController>());
     window->makeKeyAndVisible();
-  }
-  ~Chooser() override {
-    ui::Application::reset();
-    graphics::Image::clearNamedCache();
-  }
-  fs::path realBundle() const {
-    foundation::setBundleDirectory({});
-    const fs::path real = foundation::bundleDirectory();
-    foundation::setBundleDirectory(bundle.path());
-    return real;
   }
 
   void open() {
