@@ -8,10 +8,13 @@
 #include "catalogue/DownloadTableCell.h"
 #include "catalogue/DownloadViewController.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/Image.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/BarAppearance.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InterfaceFile.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TabBarItem.h"
@@ -272,4 +275,24 @@ TEST_F(DownloadListScreen, CloseDismissesAndTheTimerNeverReachesAListThatIsGone)
   EXPECT_TRUE(weak.expired());
   settle(0.3);
   EXPECT_FALSE(timer->isValid());
+}
+
+// Draws the list with both sections into the build folder, to be looked at.
+TEST_F(DownloadListScreen, Picture) {
+  catalogue::storeDownloadedQueue({{"http://x/1.zip", "山河故人"}, {"http://x/2.zip", "长安十二时辰"}});
+  catalogue::storeDownloadingQueue({{"http://x/3.zip", "夜航船"}});
+  for (const char* title : {"山河故人", "长安十二时辰"}) {
+    store.set(catalogue::progressKey(title), 1.0);
+    store.set(catalogue::downloadTimeKey(title), foundation::Date{1394323500});
+  }
+  store.set(catalogue::progressKey("夜航船"), 0.4567);
+  store.set(catalogue::downloadTimeKey("夜航船"), foundation::Date{1394330000});
+  ui::BarAppearance::reset();
+  ui::NavigationBar::appearance().setBackgroundImage(graphics::Image::named("navbg06.png"));
+  ui::NavigationBar::appearance().setTitleTextAttributes({graphics::Color::white(), std::nullopt});
+  present();
+  settle(0.5);
+  window->displayIfNeeded();
+  ASSERT_TRUE(window->savePNG(std::filesystem::path(NOVELSHELF_BINARY_DIR) / "downloads.png"));
+  ui::BarAppearance::reset();
 }

@@ -8,8 +8,12 @@
 #include "components/PopoverPanel.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/BarAppearance.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/TabBarItem.h"
 #include "platform/ui/TouchInjector.h"
 #include "shelf/CategoryFiles.h"
@@ -426,6 +430,60 @@ TEST_F(ShelfMenu, ABookUnpackedWhileTheShelfShowsComesOntoIt) {
   settle(1);
   EXPECT_EQ(titlesOf(screen->allBooks()), (Titles{"新到", "丙", "丁", "甲", "乙"}));
   EXPECT_EQ(tile(0, 0)->label()->text(), "新到");
+}
+
+}  // namespace
+}  // namespace shelftest
+
+namespace shelftest {
+namespace {
+
+// Pictures of the menu, editing mode, the chooser and its alert, and the
+// delete question, drawn into the build folder to be looked at.
+TEST_F(ShelfMenu, Pictures) {
+  copyRealBuiltInBook("檐下燕");
+  copyRealBuiltInBook("青石渡");
+  for (const char* title : {"山河故人", "夜航船"}) writeSmallBook(downloadedFolder(title));
+  ASSERT_TRUE(shelf::writeAllCategories({"武侠", "一个名字很长很长很长很长的分类"}));
+  ui::BarAppearance::reset();
+  ui::TabBar::appearance().setBackgroundImage(graphics::Image::named("tabbar_bg.png"));
+  ui::NavigationBar::appearance().setBackgroundImage(graphics::Image::named("navbg06.png"));
+  ui::NavigationBar::appearance().setTitleTextAttributes({graphics::Color::white(), std::nullopt});
+  show();
+  auto picture = [&](const std::string& name) {
+    window->layoutIfNeeded();
+    window->displayIfNeeded();
+    ASSERT_TRUE(window->savePNG(fs::path(NOVELSHELF_BINARY_DIR) / name));
+  };
+
+  screen->appsetting_clicked(buttonTitled(screen->view(), "菜单").get());
+  settle(0.5);
+  picture("shelf-menu.png");
+  screen->panelDidSelectItem(*screen->shownPanel(), 3);
+  settle(0.5);
+  tapTile(0);
+  tapTile(2);
+  picture("shelf-editing.png");
+
+  screen->edit_clicked(nullptr);
+  screen->edit_clicked(nullptr);
+  tapTile(1);
+  screen->moveBooks(nullptr);
+  settle(0.5);
+  picture("shelf-chooser.png");
+  screen->bookCatViewController()->add_Clicked();
+  screen->bookCatViewController()->lastAlert()->textFieldAtIndex(0)->setText("言情");
+  settle(0.5);
+  picture("shelf-chooser-alert.png");
+  screen->bookCatViewController()->lastAlert()->dismissWithClickedButtonIndex(0, false);
+  ui::TouchInjector(*window).tap({300, 400});
+  settle(0.5);
+
+  tapTile(3);
+  screen->deleteBooks(nullptr);
+  settle(0.5);
+  picture("shelf-delete-alert.png");
+  ui::BarAppearance::reset();
 }
 
 }  // namespace
