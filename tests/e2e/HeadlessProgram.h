@@ -44,4 +44,21 @@ inline ProgramRun runNovelshelf(const std::filesystem::path& folder, const std::
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(log)};
 }
 
+// The dumps of a run, in order: each begins with its window's line, the
+// only one not indented.
+inline std::vector<std::string> dumpsOf(const std::string& output) {
+  std::vector<std::string> dumps;
+  std::istringstream lines(output);
+  std::string line, current;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line[0] != ' ' && line.find("Window (") != std::string::npos) {
+      if (!current.empty()) dumps.push_back(current);
+      current.clear();
+    }
+    current += line + "\n";
+  }
+  if (!current.empty()) dumps.push_back(current);
+  return dumps;
+}
+
 }  // namespace e2e

@@ -123,23 +123,6 @@ std::string journeyScript(const std::string& device) {
          "expect 页码 1/\n";
 }
 
-// The dumps of a run, in order: each begins with its window's line, the
-// only one not indented.
-std::vector<std::string> dumpsOf(const std::string& output) {
-  std::vector<std::string> dumps;
-  std::istringstream lines(output);
-  std::string line, current;
-  while (std::getline(lines, line)) {
-    if (!line.empty() && line[0] != ' ' && line.find("Window (") != std::string::npos) {
-      if (!current.empty()) dumps.push_back(current);
-      current.clear();
-    }
-    current += line + "\n";
-  }
-  if (!current.empty()) dumps.push_back(current);
-  return dumps;
-}
-
 class PanelsJourney : public ::testing::TestWithParam<std::string> {
  protected:
   testsupport::TempFolder folder;
@@ -156,7 +139,7 @@ TEST_P(PanelsJourney, ChaptersBookmarksAndSettingsFromTheReadersToolbar) {
   ASSERT_EQ(run.status, 0) << device << ":\n" << run.output;
 
   // The two dumps: the list at chapter six, then the bookmarks after the delete.
-  const auto dumps = dumpsOf(run.output);
+  const auto dumps = e2e::dumpsOf(run.output);
   ASSERT_GE(dumps.size(), 2u) << run.output;
   const std::string& list = dumps[dumps.size() - 2];
   const std::string& afterDelete = dumps.back();
