@@ -8,20 +8,22 @@
 #include "platform/graphics/Context.h"
 #include "platform/host/StatusBarPainter.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Compositor.h"
 #include "platform/ui/Window.h"
 
 namespace host {
 namespace {
 
-void drawWindow(graphics::Context& context, ui::Window& window, double scale) {
-  const graphics::Bitmap picture = window.render(scale);
+// The window's contents composited in place at its frame, its animations
+// shown as of this moment.
+void drawWindow(graphics::Context& context, ui::Window& window) {
+  window.prepareFrame();
   const graphics::Rect frame = window.frame();
-  cairo_t* cr = context.cairo();
-  cairo_save(cr);
-  // Both surfaces carry their scale, so the window lands at its frame in points.
-  cairo_set_source_surface(cr, picture.cairoSurface(), frame.x(), frame.y());
-  cairo_paint(cr);
-  cairo_restore(cr);
+  context.save();
+  context.translate(frame.x(), frame.y());
+  context.clipToRect({0, 0, frame.width(), frame.height()});
+  ui::compositor::drawContents(context, window);
+  context.restore();
 }
 
 // A screen at its lowest brightness still shows its picture, as a backlight
@@ -35,20 +37,32 @@ void dim(graphics::Context& context, graphics::Size screen, double brightness) {
   context.fillRect({0, 0, screen.width, screen.height}, graphics::Fill(graphics::Color::grey(0, 1 - light)));
 }
 
+void drawScreen(graphics::Bitmap& bitmap, ui::Application& application, graphics::Size screen,
+                const std::string& clockText) {
+  bitmap.clear(graphics::Color::black());
+  graphics::Context context(bitmap);
+  for (const auto& window : application.windows()) {
+    if (!window->isHidden()) drawWindow(context, *window);
+  }
+  paintStatusBar(context, screen.width, application.statusBar().presentedAlpha(), clockText);
+  dim(context, screen, application.brightness());
+  cairo_surface_flush(bitmap.cairoSurface());
+}
+
 }  // namespace
 
 graphics::Bitmap renderScreen(ui::Application& application, graphics::Size screen, double scale,
                               const std::string& clockText) {
   graphics::Bitmap bitmap(screen, scale);
-  bitmap.clear(graphics::Color::black());
-  graphics::Context context(bitmap);
-  for (const auto& window : application.windows()) {
-    if (!window->isHidden()) drawWindow(context, *window, scale);
-  }
-  paintStatusBar(context, screen.width, application.statusBar().presentedAlpha(), clockText);
-  dim(context, screen, application.brightness());
-  cairo_surface_flush(bitmap.cairoSurface());
+  drawScreen(bitmap, application, screen, clockText);
   return bitmap;
+}
+
+const graphics::Bitmap& ScreenCompositor::render(ui::Application& application, graphics::Size screen, double scale,
+                                                 const std::string& clockText) {
+  if (!frame_ || frame_->size() != screen || frame_->scale() != scale) frame_.emplace(screen, scale);
+  drawScreen(*frame_, application, screen, clockText);
+  return *frame_;
 }
 
 std::string currentClockText() {

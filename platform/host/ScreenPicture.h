@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "platform/graphics/Bitmap.h"
@@ -16,6 +17,19 @@ namespace host {
 // left, as a backlight at its lowest leaves). `clockText` is the status bar's time.
 graphics::Bitmap renderScreen(ui::Application& application, graphics::Size screen, double scale,
                               const std::string& clockText);
+
+// What the window host shows frame after frame: the same picture as
+// renderScreen, drawn into one frame buffer kept from frame to frame, each
+// window composited straight into it.
+class ScreenCompositor {
+ public:
+  // The frame, valid until the next call.
+  const graphics::Bitmap& render(ui::Application& application, graphics::Size screen, double scale,
+                                 const std::string& clockText);
+
+ private:
+  std::optional<graphics::Bitmap> frame_;
+};
 
 // The local time as the status bar shows it, "HH:mm".
 std::string currentClockText();

@@ -230,7 +230,7 @@ graphics::Point WindowHost::toPoints(int x, int y) const {
 void WindowHost::present() {
   dirty_ = false;
   shownClock_ = currentClockText();
-  const graphics::Bitmap picture = renderScreen(ui::Application::shared(), screen_, scale_, shownClock_);
+  const graphics::Bitmap& picture = frames_.render(ui::Application::shared(), screen_, scale_, shownClock_);
   cairo_surface_t* surface = picture.cairoSurface();
   // Cairo's ARGB32 and SDL's ARGB8888 are the same native-endian words; the
   // picture is opaque, so premultiplication does not show.

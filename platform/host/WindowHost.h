@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/graphics/Geometry.h"
+#include "platform/host/ScreenPicture.h"
 
 namespace host {
 
@@ -43,6 +44,7 @@ class WindowHost {
   bool mouseDown_ = false;
   int touchId_ = 0;
   std::string shownClock_;
+  ScreenCompositor frames_;  // one frame buffer, kept
 };
 
 // Whether a desktop is there to open a window on.

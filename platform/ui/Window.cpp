@@ -92,10 +92,14 @@ void Window::displayTree(View& view) {
 
 graphics::Bitmap Window::render() { return render(scale_); }
 
-graphics::Bitmap Window::render(double scale) {
+void Window::prepareFrame() {
   // A frame shows the animated values of the moment it is drawn, not of the last timer beat.
   if (AnimationEngine::shared().isAnimating()) AnimationEngine::shared().update();
   displayIfNeeded();
+}
+
+graphics::Bitmap Window::render(double scale) {
+  prepareFrame();
   graphics::Bitmap bitmap(bounds().size, scale);
   graphics::Context context(bitmap);
   compositor::drawContents(context, *this);

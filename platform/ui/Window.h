@@ -44,6 +44,10 @@ class Window : public View {
   // again is followed up in the same call, a few rounds at most.
   void displayIfNeeded();
 
+  // What a frame needs before the window is composited: the animations'
+  // values of this moment, then the display pass.
+  void prepareFrame();
+
   // Runs the display pass and composites the window's contents (whether or
   // not the window is visible) into a new bitmap of its bounds' size.
   graphics::Bitmap render();
