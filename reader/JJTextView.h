@@ -19,7 +19,9 @@ class JJTextViewController {
 // `curPageIndex` of the controller's current chapter.
 class JJTextView : public ui::View {
  public:
-  using ui::View::View;
+  // A page paints its whole bounds with the style's opaque paper.
+  JJTextView() { setOpaque(true); }
+  explicit JJTextView(const graphics::Rect& frame) : ui::View(frame) { setOpaque(true); }
 
   // Not owned: a reader screen that has gone is never called.
   void setController(std::weak_ptr<JJTextViewController> controller) { controller_ = std::move(controller); }

@@ -39,9 +39,15 @@ void dim(graphics::Context& context, graphics::Size screen, double brightness) {
 
 void drawScreen(graphics::Bitmap& bitmap, ui::Application& application, graphics::Size screen,
                 const std::string& clockText) {
-  bitmap.clear(graphics::Color::black());
   graphics::Context context(bitmap);
-  for (const auto& window : application.windows()) {
+  // Black where no window shows; nothing to clear under a window that covers
+  // the screen with opaque paint.
+  const auto windows = application.windows();
+  const auto first = std::find_if(windows.begin(), windows.end(), [](const auto& w) { return !w->isHidden(); });
+  const bool covered = first != windows.end() && (*first)->frame() == graphics::Rect{0, 0, screen.width, screen.height} &&
+                       (*first)->presentationState().alpha >= 1 && ui::compositor::coversOpaquely(context, **first);
+  if (!covered) bitmap.clear(graphics::Color::black());
+  for (const auto& window : windows) {
     if (!window->isHidden()) drawWindow(context, *window);
   }
   paintStatusBar(context, screen.width, application.statusBar().presentedAlpha(), clockText);

@@ -1,6 +1,9 @@
 #include "platform/ui/Compositor.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
 
 #include "platform/graphics/Context.h"
 #include "platform/ui/LayerProjection.h"
@@ -31,6 +34,111 @@ double effectiveRadius(const View& view, const Rect& shape) {
   return std::min({view.layer().cornerRadius(), shape.width() / 2, shape.height() / 2});
 }
 
+// --- Opaque covers ---
+// Views whose opaque content, taken together, covers the whole of what is
+// drawn: nothing painted before the first of them can show, so that one is
+// painted with SOURCE and what lies beneath is skipped. Only views placed by
+// plain translation (no transform, alpha 1, no transition) take part.
+
+struct Cover {
+  std::vector<const View*> path;  // from the view drawn down to the first covering view
+  bool byBacking = false;         // its drawn content covers (else its background)
+};
+
+struct OpaqueArea {
+  Cover cover;
+  Rect area;  // what of it shows, in the top view's space
+};
+
+bool encloses(const Rect& outer, const Rect& inner) {
+  return outer.minX() <= inner.minX() && outer.minY() <= inner.minY() && outer.maxX() >= inner.maxX() &&
+         outer.maxY() >= inner.maxY();
+}
+
+// Whether the rectangles together cover `region`: every cell of the grid
+// their edges cut the region into lies in one of them.
+bool coveredTogether(const std::vector<Rect>& rects, const Rect& region) {
+  std::vector<double> xs{region.minX(), region.maxX()}, ys{region.minY(), region.maxY()};
+  for (const Rect& r : rects) {
+    for (double x : {r.minX(), r.maxX()})
+      if (x > region.minX() && x < region.maxX()) xs.push_back(x);
+    for (double y : {r.minY(), r.maxY()})
+      if (y > region.minY() && y < region.maxY()) ys.push_back(y);
+  }
+  std::sort(xs.begin(), xs.end());
+  std::sort(ys.begin(), ys.end());
+  for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+    for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
+      if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+      const graphics::Point middle{(xs[i] + xs[i + 1]) / 2, (ys[j] + ys[j + 1]) / 2};
+      if (std::none_of(rects.begin(), rects.end(), [&](const Rect& r) { return r.contains(middle); })) return false;
+    }
+  }
+  return true;
+}
+
+bool placedPlainly(const View& view, const LayerState& state) {
+  if (view.isHidden() || state.alpha < 1) return false;
+  if (!state.transform.isIdentity()) return false;
+  const auto& layer = view.layer();
+  return layer.presentedTransform3D().isIdentity() && !layer.presentation().transition;
+}
+
+// Whether the view's own content is opaque over its whole shape, and by its drawn content.
+std::optional<bool> opaqueContent(const View& view, const LayerState& state) {
+  if (view.layer().cornerRadius() > 0) return std::nullopt;
+  const Rect shape{0, 0, state.bounds.width(), state.bounds.height()};
+  const graphics::Bitmap* backing = view.layer().backing();
+  if (view.isOpaque() && backing && !backing->isEmpty() &&
+      placeContent(view.contentMode(), backing->size(), shape) == shape)
+    return true;
+  if (state.backgroundColor.isColor() && state.backgroundColor.color().alpha >= 1) return false;
+  return std::nullopt;
+}
+
+// Collects, in painting order, the views whose opaque content shows within
+// `region`. `shape` is the view's rectangle and `clip` what its ancestors let
+// show, in the top view's space.
+void collectOpaque(const View& view, const LayerState& state, const Rect& shape, const Rect& clip, const Rect& region,
+                   std::vector<const View*>& path, std::vector<OpaqueArea>& found) {
+  path.push_back(&view);
+  if (const auto byBacking = opaqueContent(view, state)) {
+    const Rect shown = shape.intersection(clip).intersection(region);
+    if (!shown.isEmpty()) found.push_back({Cover{path, *byBacking}, shown});
+  }
+  if (!view.subviews().empty() && view.layer().sublayerTransform().isIdentity() &&
+      !(view.clipsToBounds() && view.layer().cornerRadius() > 0)) {
+    const Rect inner = view.clipsToBounds() ? clip.intersection(shape) : clip;
+    for (const auto& subview : view.subviews()) {
+      const LayerState sub = subview->presentationState();
+      if (!placedPlainly(*subview, sub)) continue;
+      const Rect subShape{shape.x() - state.bounds.x() + sub.center.x - sub.bounds.width() / 2,
+                          shape.y() - state.bounds.y() + sub.center.y - sub.bounds.height() / 2, sub.bounds.width(),
+                          sub.bounds.height()};
+      if (!subShape.intersects(region)) continue;
+      collectOpaque(*subview, sub, subShape, inner, region, path, found);
+    }
+  }
+  path.pop_back();
+}
+
+// The latest view in painting order from which the opaque views on cover the region.
+std::optional<Cover> firstOfLastCovering(std::vector<OpaqueArea>& found, const Rect& region) {
+  std::vector<Rect> areas;
+  for (std::size_t i = found.size(); i-- > 0;) {
+    areas.push_back(found[i].area);
+    if (encloses(found[i].area, region) || coveredTogether(areas, region)) return std::move(found[i].cover);
+  }
+  return std::nullopt;
+}
+
+// While drawing down the path to a cover, what lies beneath it is skipped.
+struct CoverWalk {
+  const Cover* cover = nullptr;
+  std::size_t depth = 0;  // the path's view being drawn
+  bool active() const { return cover != nullptr; }
+};
+
 void concat(cairo_t* cr, const graphics::AffineTransform& t) {
   cairo_matrix_t matrix;
   cairo_matrix_init(&matrix, t.a, t.b, t.c, t.d, t.tx, t.ty);
@@ -60,7 +168,7 @@ void drawBackground(cairo_t* cr, const LayerState& state, const Rect& shape, dou
   }
 }
 
-void drawBacking(cairo_t* cr, const View& view, const Rect& shape) {
+void drawBacking(cairo_t* cr, const View& view, const Rect& shape, bool replace = false) {
   const graphics::Bitmap* backing = view.layer().backing();
   if (!backing || backing->isEmpty()) return;
   const graphics::Size size = backing->size();
@@ -70,6 +178,8 @@ void drawBacking(cairo_t* cr, const View& view, const Rect& shape) {
   cairo_translate(cr, place.x(), place.y());
   cairo_scale(cr, place.width() / size.width, place.height() / size.height);
   cairo_set_source_surface(cr, backing->cairoSurface(), 0, 0);
+  // An opaque cover replaces what is under it: no blending, nothing cleared first.
+  if (replace) cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_rectangle(cr, 0, 0, size.width, size.height);
   cairo_fill(cr);
   cairo_restore(cr);
@@ -88,32 +198,59 @@ void drawBorder(cairo_t* cr, const View& view, const Rect& shape, double radius)
   cairo_restore(cr);
 }
 
-// Background, drawn content, subviews, border: the layer's own order.
-void drawLiveLayer(graphics::Context& context, const View& view, const LayerState& state) {
+void drawViewWalking(graphics::Context& context, const View& view, CoverWalk& walk);
+
+// An opaque backing that lands on whole pixels, unscaled, replaces what is
+// under it exactly as blending over it would, only faster.
+bool replacesExactly(cairo_t* cr, const View& view, const LayerState& state) {
+  if (!view.isOpaque() || state.alpha < 1 || !opaqueContent(view, state).value_or(false)) return false;
+  cairo_matrix_t matrix;
+  cairo_get_matrix(cr, &matrix);
+  if (matrix.xx != 1 || matrix.yy != 1 || matrix.xy != 0 || matrix.yx != 0) return false;
+  double x = 0, y = 0;
+  cairo_user_to_device(cr, &x, &y);
+  return x == std::floor(x) && y == std::floor(y);
+}
+
+// Background, drawn content, subviews, border: the layer's own order. On the
+// way to an opaque cover, the content beneath it is left out.
+void drawLiveLayer(graphics::Context& context, const View& view, const LayerState& state, CoverWalk& walk) {
   cairo_t* cr = context.cairo();
   const Rect shape{0, 0, state.bounds.width(), state.bounds.height()};
   const double radius = effectiveRadius(view, shape);
-  drawBackground(cr, state, shape, radius);
+  const bool onPath = walk.active();
+  const bool isCover = onPath && walk.depth + 1 == walk.cover->path.size();
+  if (!onPath || (isCover && !walk.cover->byBacking)) drawBackground(cr, state, shape, radius);
   context.save();
   if (view.clipsToBounds()) {
     addRoundedRect(cr, shape, radius);
     cairo_clip(cr);
   }
-  drawBacking(cr, view, shape);
+  if (!onPath || isCover) drawBacking(cr, view, shape, (isCover && walk.cover->byBacking) || replacesExactly(cr, view, state));
+  if (isCover) walk.cover = nullptr;  // all that follows is drawn
   if (!view.subviews().empty()) {
     context.translate(-state.bounds.x(), -state.bounds.y());
-    for (const auto& subview : view.subviews()) drawView(context, *subview);
+    const View* next = walk.active() ? walk.cover->path[walk.depth + 1] : nullptr;
+    for (const auto& subview : view.subviews()) {
+      if (next && subview.get() != next) continue;  // beneath the cover
+      if (next) {
+        ++walk.depth;
+        next = nullptr;
+      }
+      drawViewWalking(context, *subview, walk);
+    }
   }
   context.restore();
   drawBorder(cr, view, shape, radius);
 }
 
 // A running transition shows the old rendering with the live one.
-void drawLayer(graphics::Context& context, const View& view, const LayerState& state) {
+void drawLayer(graphics::Context& context, const View& view, const LayerState& state, CoverWalk& walk) {
   if (const auto& transition = view.layer().presentation().transition) {
-    drawTransition(context, *transition, state.bounds.size, [&] { drawLiveLayer(context, view, state); });
+    CoverWalk none;
+    drawTransition(context, *transition, state.bounds.size, [&] { drawLiveLayer(context, view, state, none); });
   } else {
-    drawLiveLayer(context, view, state);
+    drawLiveLayer(context, view, state, walk);
   }
 }
 
@@ -132,9 +269,7 @@ bool isOutsideClip(graphics::Context& context, const View& view, const Rect& sha
   return !shape.intersects(context.clipBounds());
 }
 
-}  // namespace
-
-void drawView(graphics::Context& context, const View& view) {
+void drawViewWalking(graphics::Context& context, const View& view, CoverWalk& walk) {
   if (view.isHidden()) return;
   const LayerState state = view.presentationState();
   if (state.alpha <= 0) return;
@@ -148,7 +283,7 @@ void drawView(graphics::Context& context, const View& view) {
       context.clipToRect(view.clipsToBounds() ? shape : ownExtent(view, shape));
     }
     if (group) cairo_push_group(cr);
-    drawLayer(context, view, state);
+    drawLayer(context, view, state, walk);
     if (group) {
       cairo_pop_group_to_source(cr);
       cairo_paint_with_alpha(cr, state.alpha);
@@ -157,10 +292,35 @@ void drawView(graphics::Context& context, const View& view) {
   context.restore();
 }
 
+std::optional<Cover> coverOf(graphics::Context& context, const View& view, const LayerState& state) {
+  const Rect shape{0, 0, state.bounds.width(), state.bounds.height()};
+  const Rect region = shape.intersection(context.clipBounds());
+  if (region.isEmpty() || view.layer().presentation().transition) return std::nullopt;
+  std::vector<const View*> path;
+  std::vector<OpaqueArea> found;
+  collectOpaque(view, state, shape, shape, region, path, found);
+  return firstOfLastCovering(found, region);
+}
+
+}  // namespace
+
+void drawView(graphics::Context& context, const View& view) {
+  CoverWalk none;
+  drawViewWalking(context, view, none);
+}
+
 void drawContents(graphics::Context& context, const View& view) {
   context.save();
-  drawLayer(context, view, view.presentationState());
+  const LayerState state = view.presentationState();
+  const auto cover = coverOf(context, view, state);
+  CoverWalk walk;
+  if (cover) walk.cover = &*cover;
+  drawLayer(context, view, state, walk);
   context.restore();
+}
+
+bool coversOpaquely(graphics::Context& context, const View& view) {
+  return coverOf(context, view, view.presentationState()).has_value();
 }
 
 }  // namespace ui::compositor

@@ -19,7 +19,13 @@ void drawView(graphics::Context& context, const View& view);
 
 // Draws the contents of `view` in its own bounds' top-left space, leaving
 // out its placement, alpha and hidden flag: a window's contents.
+// Views beneath the topmost opaque view that covers all that shows (within
+// the context's clip) are left out, and that view replaces what was there.
 void drawContents(graphics::Context& context, const View& view);
+
+// Whether drawContents would cover all of the view within the context's clip
+// with opaque paint, so that nothing need be cleared beneath it.
+bool coversOpaquely(graphics::Context& context, const View& view);
 
 }  // namespace compositor
 }  // namespace ui

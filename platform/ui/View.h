@@ -80,6 +80,11 @@ class View : public Responder, public std::enable_shared_from_this<View> {
     contentMode_ = mode;
     contentModeDidChange();
   }
+  // Whether the view's draw() paints every point of its bounds with opaque
+  // paint (a hint, as on other toolkits): compositing then draws nothing
+  // that lies wholly beneath it.
+  bool isOpaque() const { return opaque_; }
+  void setOpaque(bool opaque) { opaque_ = opaque; }
   Layer& layer() { return layer_; }
   const Layer& layer() const { return layer_; }
 
@@ -223,6 +228,7 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   bool hidden_ = false;
   graphics::Fill backgroundColor_;
   bool clipsToBounds_ = false;
+  bool opaque_ = false;
   ContentMode contentMode_ = ContentMode::scaleToFill;
   Layer layer_;
   int tag_ = 0;

@@ -1,0 +1,147 @@
+// The reader's frames on a phone and a tablet, at two pixels a point, each
+// against its floor (CPU time; medians of repetitions when asked for):
+//   page draw: a real page (its background pattern and text) drawn through
+//     the page view's display pass, labels and all, as a page turn does it;
+//     floor: the same page's lines, already shaped, shown straight onto a
+//     cairo surface. Target: at most 1.5.
+//   composite frame: a frame that only composites (the pages moved by a
+//     swipe, nothing redrawn), as the window host presents it; floor: one
+//     cairo SOURCE paint of a full-window surface of the same size, the
+//     least any frame costs. Target: at most 3.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+
+#include "platform/graphics/PangoSupport.h"
+#include "platform/graphics/TextLayoutSetup.h"
+#include "platform/host/ScreenPicture.h"
+#include "platform/ui/ScrollView.h"
+#include "reader/JJChapter.h"
+#include "tests/reader/ReaderBench.h"
+
+namespace {
+
+const char* const kDevices[] = {"phone", "tablet"};
+
+struct Reading {
+  explicit Reading(const char* device) : scoped(device), bench(world) {}
+  testsupport::TestWorld world;
+  testsupport::ScopedDevice scoped;
+  testsupport::ReaderBench bench;
+};
+
+graphics::Size screenSize() {
+  const auto info = foundation::Device::current();
+  return {info.screenWidth, info.screenHeight};
+}
+
+void pageDraw(benchmark::State& state, const char* device) {
+  Reading reading(device);
+  auto& view = *reading.bench.reader->textView2();
+  for (auto _ : state) {
+    view.setNeedsDisplay();
+    reading.bench.draw();
+  }
+}
+
+// The middle page's lines, each shaped once beforehand, shown on a surface.
+void pageDrawFloor(benchmark::State& state, const char* device) {
+  Reading reading(device);
+  JJChapter& chapter = *reading.bench.reader->detailItem();
+  const auto frame = chapter.textFrame(chapter.pages()[static_cast<std::size_t>(reading.bench.reader->currIndex())]);
+  const graphics::Point origin = JJPage::textOrigin(chapter.pageFrame());
+  const graphics::Size size = screenSize();
+  graphics::Bitmap surface(size, 2);
+  auto context = graphics::createTextContext();
+  std::vector<graphics::GObjectPtr<PangoLayout>> lines;
+  for (const auto& line : frame->lines()) {
+    graphics::GObjectPtr<PangoLayout> layout(pango_layout_new(context.get()));
+    graphics::applyTextStyle(layout.get(), frame->style());
+    pango_layout_set_text(layout.get(), frame->text().data() + line.start, static_cast<int>(line.length));
+    pango_layout_get_line_readonly(layout.get(), 0);  // shaped now, not in the loop
+    lines.push_back(std::move(layout));
+  }
+  for (auto _ : state) {
+    cairo_t* cr = cairo_create(surface.cairoSurface());
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const auto& line = frame->lines()[i];
+      cairo_move_to(cr, origin.x + line.x, origin.y + line.baseline);
+      pango_cairo_show_layout_line(cr, pango_layout_get_line_readonly(lines[i].get(), 0));
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface.cairoSurface());
+  }
+}
+
+void compositeFrame(benchmark::State& state, const char* device) {
+  Reading reading(device);
+  auto& scroll = *reading.bench.reader->scrollView();
+  const double width = scroll.bounds().width();
+  host::ScreenCompositor frames;
+  bool moved = false;
+  for (auto _ : state) {
+    moved = !moved;
+    scroll.setContentOffset({moved ? width - 40 : width, 0});
+    benchmark::DoNotOptimize(frames.render(ui::Application::shared(), screenSize(), 2, "12:00"));
+  }
+}
+
+void compositeFrameFloor(benchmark::State& state, const char* device) {
+  testsupport::ScopedDevice scoped(device);
+  graphics::Bitmap source(screenSize(), 2), target(screenSize(), 2);
+  source.clear(graphics::Color::white());
+  for (auto _ : state) {
+    cairo_t* cr = cairo_create(target.cairoSurface());
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, source.cairoSurface(), 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(target.cairoSurface());
+  }
+}
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const auto& run : runs) {
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.run_type == Run::RT_Iteration || median) times_[run.run_name.str()] = run.GetAdjustedCPUTime();
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    for (const char* device : kDevices) {
+      print("page_draw_" + std::string(device), "page_draw/", "page_draw_floor/", device);
+      print("composite_frame_" + std::string(device), "composite_frame/", "composite_frame_floor/", device);
+    }
+  }
+
+ private:
+  void print(const std::string& name, const std::string& measured, const std::string& floor, const char* device) {
+    const auto m = times_.find(measured + device), f = times_.find(floor + device);
+    if (m == times_.end() || f == times_.end() || f->second <= 0) return;
+    std::printf("%s ratio = %.2f\n", name.c_str(), m->second / f->second);
+  }
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (const char* device : kDevices) {
+    const std::string d = device;
+    benchmark::RegisterBenchmark(("page_draw/" + d).c_str(), pageDraw, device)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("page_draw_floor/" + d).c_str(), pageDrawFloor, device)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("composite_frame/" + d).c_str(), compositeFrame, device)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("composite_frame_floor/" + d).c_str(), compositeFrameFloor, device)
+        ->Unit(benchmark::kMicrosecond);
+  }
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
