@@ -54,7 +54,11 @@ class PopoverPanel : public ui::View {
   // A menu's items (empty for a panel showing a view).
   const std::vector<std::string>& items() const;
 
+  // A touch outside the panel closes it; none goes on to the views below.
   void touchesBegan(const ui::TouchSet& touches, const ui::Event& event) override;
+  void touchesMoved(const ui::TouchSet&, const ui::Event&) override {}
+  void touchesEnded(const ui::TouchSet&, const ui::Event&) override {}
+  void touchesCancelled(const ui::TouchSet&, const ui::Event&) override {}
 
   static constexpr double kArrowHeight = 12;
   static constexpr double kArrowHalfWidth = 12;

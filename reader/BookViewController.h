@@ -11,8 +11,7 @@
 #include "reader/EpubContent.h"
 #include "reader/JJChapter.h"
 #include "reader/JJTextView.h"
-#include "reader/SettingsViewController.h"
-#include "reader/SpineListViewController.h"
+#include "reader/ReaderPanels.h"
 #include "reader/TapDetectingWindow.h"
 
 namespace ui {
@@ -123,7 +122,7 @@ class BookViewController : public ui::ViewController,
   const std::shared_ptr<JJTextView>& textView3() const { return textView3_; }
   const std::shared_ptr<TipOverlay>& HUD() const { return HUD_; }
   const std::shared_ptr<AllAppsViewController>& allAppsViewController() const { return allAppsViewController_; }
-  const std::shared_ptr<PopoverPanel>& pv() const { return pv_; }
+  const std::shared_ptr<PopoverPanel>& pv() const { return settingsPanel_.panel(); }
 
   // The chapter title shown for `index` (chapterTitleOf).
   std::string chapterTitle(int32_t index) const;
@@ -167,7 +166,5 @@ class BookViewController : public ui::ViewController,
   std::weak_ptr<TapDetectingWindow> mWindow_;
   std::shared_ptr<TipOverlay> HUD_;
   std::shared_ptr<AllAppsViewController> allAppsViewController_;
-  // The settings panel and its screen, while the panel is shown.
-  std::shared_ptr<PopoverPanel> pv_;
-  std::shared_ptr<SettingsViewController> settingsViewController_;
+  SettingsPanelHolder settingsPanel_;
 };

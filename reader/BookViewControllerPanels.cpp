@@ -1,9 +1,6 @@
 // The reader's two panels: the settings popover and the chapter and
 // bookmark list, and what the reader does when they report back.
-#include <utility>
-
 #include "platform/foundation/Device.h"
-#include "platform/ui/NavigationController.h"
 #include "reader/BookViewController.h"
 #include "reader/ReaderPanels.h"
 #include "reader/UserProfile.h"
@@ -21,30 +18,18 @@ graphics::Point settingsPanelPoint() {
 }  // namespace
 
 void BookViewController::changeFontSize() {
-  // One panel at a time: a panel still shown makes way for the new one.
-  if (auto shown = std::exchange(pv_, nullptr)) shown->dismissPanel();
-  auto [panel, settings] = showSettingsPanel(settingsPanelPoint(), view(),
-                                             std::static_pointer_cast<SettingsDelegate>(self()),
-                                             std::static_pointer_cast<PopoverPanelDelegate>(self()));
-  pv_ = std::move(panel);
-  settingsViewController_ = std::move(settings);
+  settingsPanel_.show(settingsPanelPoint(), view(), std::static_pointer_cast<SettingsDelegate>(self()),
+                      std::static_pointer_cast<PopoverPanelDelegate>(self()));
 }
 
-void BookViewController::panelDidDismiss(PopoverPanel& panel) {
-  // A panel that made way for a newer one leaves that one alone.
-  if (pv_.get() != &panel) return;
-  pv_.reset();
-  settingsViewController_.reset();
-}
+void BookViewController::panelDidDismiss(PopoverPanel& panel) { settingsPanel_.panelDidDismiss(panel); }
 
+// Presented over the navigation controller: the toolkit presents through the
+// outermost container of the screen.
 void BookViewController::showChapterIndex() {
-  auto list = chapterListFor(ePubContent_.get(), currentSpineIndex_,
-                             std::static_pointer_cast<SpineListViewControllerDelegate>(self()));
-  if (auto* nav = navigationController()) {
-    nav->presentViewController(list, true);
-  } else {
-    presentViewController(list, true);
-  }
+  presentViewController(chapterListFor(ePubContent_.get(), currentSpineIndex_,
+                                       std::static_pointer_cast<SpineListViewControllerDelegate>(self())),
+                        true);
 }
 
 // The list has stored the chapter and its first page: read them back.

@@ -14,8 +14,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/web/WebView.h"
 #include "reader/EpubContent.h"
-#include "reader/SettingsViewController.h"
-#include "reader/SpineListViewController.h"
+#include "reader/ReaderPanels.h"
 #include "reader/TapDetectingWindow.h"
 
 namespace ui {
@@ -136,7 +135,7 @@ class BookViewControllerweb : public ui::ViewController,
   const std::shared_ptr<TipOverlay>& HUD() const { return HUD_; }
   const std::shared_ptr<AllAppsViewController>& allAppsViewController() const { return allAppsViewController_; }
   const std::shared_ptr<foundation::Timer>& clockTimer() const { return clockTimer_; }
-  const std::shared_ptr<PopoverPanel>& pv() const { return pv_; }
+  const std::shared_ptr<PopoverPanel>& pv() const { return settingsPanel_.panel(); }
 
  private:
   // This screen as one of the interfaces it serves, for weak delegates.
@@ -185,7 +184,5 @@ class BookViewControllerweb : public ui::ViewController,
   std::shared_ptr<TipOverlay> HUD_;
   std::shared_ptr<AllAppsViewController> allAppsViewController_;
   std::shared_ptr<foundation::Timer> clockTimer_;
-  // The settings panel and its screen, while the panel is shown.
-  std::shared_ptr<PopoverPanel> pv_;
-  std::shared_ptr<SettingsViewController> settingsViewController_;
+  SettingsPanelHolder settingsPanel_;
 };

@@ -1,7 +1,5 @@
 // The web-view reader's two panels: the settings popover and the chapter
 // and bookmark list, and what it does when they report back.
-#include <utility>
-
 #include "platform/foundation/Device.h"
 #include "reader/BookViewControllerweb.h"
 #include "reader/ReaderPanels.h"
@@ -20,19 +18,10 @@ graphics::Point settingsPanelPoint() {
 }  // namespace
 
 void BookViewControllerweb::openSettingView() {
-  // One panel at a time: a panel still shown makes way for the new one.
-  if (auto shown = std::exchange(pv_, nullptr)) shown->dismissPanel();
-  auto [panel, settings] =
-      showSettingsPanel(settingsPanelPoint(), view(), self<SettingsDelegate>(), self<PopoverPanelDelegate>());
-  pv_ = std::move(panel);
-  settingsViewController_ = std::move(settings);
+  settingsPanel_.show(settingsPanelPoint(), view(), self<SettingsDelegate>(), self<PopoverPanelDelegate>());
 }
 
-void BookViewControllerweb::panelDidDismiss(PopoverPanel& panel) {
-  if (pv_.get() != &panel) return;
-  pv_.reset();
-  settingsViewController_.reset();
-}
+void BookViewControllerweb::panelDidDismiss(PopoverPanel& panel) { settingsPanel_.panelDidDismiss(panel); }
 
 void BookViewControllerweb::showChapterIndex() {
   auto list = chapterListFor(ePubContent_.get(), currentSpineIndex_, self<SpineListViewControllerDelegate>());

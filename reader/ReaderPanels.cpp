@@ -1,5 +1,7 @@
 #include "reader/ReaderPanels.h"
 
+#include <utility>
+
 #include "reader/ReaderBook.h"
 
 std::shared_ptr<SpineListViewController> chapterListFor(const EpubContent* book, int32_t currentChapter,
@@ -14,10 +16,16 @@ std::shared_ptr<SpineListViewController> chapterListFor(const EpubContent* book,
   return list;
 }
 
-SettingsPanel showSettingsPanel(graphics::Point point, const std::shared_ptr<ui::View>& parent,
-                                std::weak_ptr<SettingsDelegate> reader, std::weak_ptr<PopoverPanelDelegate> listener) {
-  auto settings = std::make_shared<SettingsViewController>();
-  settings->setDelegate(std::move(reader));
-  auto panel = PopoverPanel::showContentAtPoint(point, parent, settings->view(), std::move(listener));
-  return {std::move(panel), std::move(settings)};
+void SettingsPanelHolder::show(graphics::Point point, const std::shared_ptr<ui::View>& parent,
+                               std::weak_ptr<SettingsDelegate> reader, std::weak_ptr<PopoverPanelDelegate> listener) {
+  if (auto shown = std::exchange(panel_, nullptr)) shown->dismissPanel();
+  settings_ = std::make_shared<SettingsViewController>();
+  settings_->setDelegate(std::move(reader));
+  panel_ = PopoverPanel::showContentAtPoint(point, parent, settings_->view(), std::move(listener));
+}
+
+void SettingsPanelHolder::panelDidDismiss(const PopoverPanel& panel) {
+  if (panel_.get() != &panel) return;
+  panel_.reset();
+  settings_.reset();
 }

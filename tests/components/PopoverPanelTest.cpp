@@ -62,17 +62,18 @@ TEST(PopoverPanel, TheArrowPointsAtThePointAndThePanelStaysInsideItsParent) {
     Size content;
     Dir direction;
     bool tipAtPoint;
+    bool centred;  // room on both sides: the panel centred on the point
   };
   const Case cases[] = {
-      {"phone settings", {320, 480}, {245, 420}, {280, 300}, Dir::down, true},
-      {"568 phone settings", {320, 568}, {245, 500}, {280, 300}, Dir::down, true},
-      {"tablet settings", {768, 1024}, {500, 960}, {360, 420}, Dir::down, true},
-      {"shelf menu under a bar button", {320, 480}, {282, 67}, {200, 210}, Dir::up, true},
-      {"category chooser at the top", {320, 480}, {160, 1}, {260, 300}, Dir::up, true},
-      {"near the right edge", {320, 480}, {318, 200}, {200, 100}, Dir::up, false},
-      {"taller than either side", {320, 480}, {160, 240}, {200, 400}, Dir::up, true},
-      {"wider than the parent", {320, 480}, {160, 100}, {500, 100}, Dir::up, true},
-      {"a point outside the parent", {320, 480}, {400, 700}, {200, 100}, Dir::down, false},
+      {"phone settings", {320, 480}, {245, 420}, {280, 300}, Dir::down, true, false},
+      {"568 phone settings", {320, 568}, {245, 500}, {280, 300}, Dir::down, true, false},
+      {"tablet settings", {768, 1024}, {500, 960}, {360, 420}, Dir::down, true, true},
+      {"shelf menu under a bar button", {320, 480}, {282, 67}, {200, 210}, Dir::up, true, false},
+      {"category chooser at the top", {320, 480}, {160, 1}, {260, 300}, Dir::up, true, true},
+      {"near the right edge", {320, 480}, {318, 200}, {200, 100}, Dir::up, false, false},
+      {"taller than either side", {320, 480}, {160, 240}, {200, 400}, Dir::up, true, true},
+      {"wider than the parent", {320, 480}, {160, 100}, {500, 100}, Dir::up, true, true},
+      {"a point outside the parent", {320, 480}, {400, 700}, {200, 100}, Dir::down, false, false},
   };
   for (const Case& c : cases) {
     Scene scene(c.parent);
@@ -91,6 +92,9 @@ TEST(PopoverPanel, TheArrowPointsAtThePointAndThePanelStaysInsideItsParent) {
     EXPECT_LT(tip.x, frame.maxX()) << c.what;
     if (c.tipAtPoint) {
       EXPECT_EQ(tip, c.at) << c.what;
+    }
+    if (c.centred) {
+      EXPECT_DOUBLE_EQ(frame.midX(), c.at.x) << c.what;
     }
     // The content sits inside the frame, the panel no higher than the content needs.
     const Rect content = panel->content()->convertRectToView(panel->content()->bounds(), scene.parent.get());
@@ -194,4 +198,46 @@ TEST(PopoverPanel, ADelegateThatHasGoneIsNotCalled) {
   scene.fingers->tap({10, 400});
   scene.world.advance(1);
   EXPECT_EQ(panel->superview(), nullptr);
+}
+
+TEST(PopoverPanel, ItPaintsItsFrameAndArrowAndKeepsItsContentInside) {
+  for (auto direction : {PopoverPanel::ArrowDirection::up, PopoverPanel::ArrowDirection::down}) {
+    Scene scene;
+    scene.parent->setBackgroundColor(graphics::Color::white());
+    const bool up = direction == PopoverPanel::ArrowDirection::up;
+    // Content taller than the room: it is cut at the frame.
+    auto content = std::make_shared<ui::View>(Rect(0, 0, 200, 600));
+    content->setBackgroundColor(graphics::Color::rgb(1, 0, 0));
+    auto panel = PopoverPanel::showContentAtPoint(up ? Point{160, 60} : Point{160, 420}, scene.parent, content,
+                                                  scene.listener);
+    scene.world.advance(1);
+    ASSERT_EQ(panel->arrowDirection(), direction);
+    const auto shot = scene.window->render(1);
+    auto dark = [&](Point p) {
+      const auto c = shot.colorAt(p);
+      return c.red < 0.4 && c.green < 0.4 && c.blue < 0.4;
+    };
+    auto white = [&](Point p) {
+      const auto c = shot.colorAt(p);
+      return c.red > 0.95 && c.green > 0.95 && c.blue > 0.95;
+    };
+    const Point tip = panel->arrowPoint();
+    const double into = up ? 1 : -1;  // from the tip towards the body
+    const std::string what = up ? "up" : "down";
+    EXPECT_TRUE(dark({tip.x, tip.y + 4 * into})) << what << ": the arrow";
+    EXPECT_TRUE(white({tip.x - PopoverPanel::kArrowHalfWidth, tip.y + 4 * into})) << what << ": beside the arrow";
+    EXPECT_TRUE(white({tip.x + PopoverPanel::kArrowHalfWidth, tip.y + 4 * into})) << what;
+    const Rect frame = panel->panelFrame();
+    const double bodyTop = frame.minY() + (up ? PopoverPanel::kArrowHeight : 0);
+    const double bodyBottom = frame.maxY() - (up ? 0 : PopoverPanel::kArrowHeight);
+    EXPECT_TRUE(dark({frame.minX() + 3, bodyTop + PopoverPanel::kCornerRadius})) << what << ": the frame";
+    EXPECT_TRUE(dark({frame.maxX() - 3, bodyBottom - PopoverPanel::kCornerRadius})) << what;
+    EXPECT_TRUE(white({frame.minX() + 1, bodyTop + 1})) << what << ": a rounded corner";
+    EXPECT_TRUE(white({frame.maxX() - 1, bodyBottom - 1})) << what;
+    // The content shows inside the frame and nowhere past it.
+    const auto inside = shot.colorAt({frame.midX(), (bodyTop + bodyBottom) / 2});
+    EXPECT_GT(inside.red, 0.9);
+    EXPECT_LT(inside.green, 0.1);
+    EXPECT_TRUE(white({frame.midX(), up ? frame.maxY() + 3 : frame.minY() - 3})) << what;
+  }
 }

@@ -159,7 +159,9 @@ TEST_F(ReaderPanelsTest, TheNightSwatchShowsTheNightStyleAndTheDayNightButtonThe
   EXPECT_NE(r.detailItem(), before) << "the pages are laid out again in the night style";
 
   UserDefaults::standard().set("userReadStyle", 2);  // as another screen might have stored it
+  const JJChapter* night = bench.reader->detailItem();
   bench.tapButton("日/夜");
+  EXPECT_NE(r.detailItem(), night) << "the pages are laid out again";
   EXPECT_EQ(r.styleIndex(), 2);
   EXPECT_EQ(UserDefaults::standard().getInteger("userReadStyle"), 2);
   EXPECT_EQ(r.adView()->alpha(), 1.0);
@@ -170,9 +172,12 @@ TEST_F(ReaderPanelsTest, TheChapterListHasARowForEveryChapterOfTheSpine) {
   book->set_spineTitle({"第一章 雨巷", "第二章"});  // shorter than the spine
   PanelsBench bench(world, book);
   bench.showControls();
-  bench.tapButton("目录");
+  bench.reader->showChapterIndex();
   auto list = bench.list();
   ASSERT_TRUE(list) << "presented by the navigation controller";
+  EXPECT_EQ(list->appearance(), ui::ViewController::Appearance::appearing) << "animated";
+  bench.settle();
+  EXPECT_EQ(list->appearance(), ui::ViewController::Appearance::appeared);
   EXPECT_EQ(list->myTableView()->numberOfRows(), bench.reader->chapterCount());
   EXPECT_EQ(list->_spineTitle()[0], "第一章 雨巷");
   EXPECT_EQ(list->_spineTitle()[4], bench.reader->chapterTitle(4));

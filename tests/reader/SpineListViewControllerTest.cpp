@@ -167,6 +167,12 @@ TEST_F(SpineListTest, OpensOnTheChaptersWithTheCurrentOneAtTheTopInBrown) {
     ASSERT_TRUE(cell) << c.device << " " << c.current;
     EXPECT_EQ(cell->textLabel()->text(), foundation::format("第%d章", c.current + 1));
     EXPECT_EQ(cell->textLabel()->textColor(), graphics::Color::rgb(0.6, 0.4, 0.2)) << "brown";
+    const ui::Label& title = *cell->textLabel();
+    EXPECT_EQ(title.font(), graphics::Font::named("FZLanTingHeiS-R-GB", 15));
+    EXPECT_EQ(title.lineBreakMode(), ui::LineBreakMode::middleTruncation);
+    EXPECT_TRUE(title.adjustsFontSizeToFitWidth());
+    EXPECT_EQ(title.numberOfLines(), 0);
+    EXPECT_EQ(cell->selectionStyle(), ui::TableViewCellSelectionStyle::none);
     for (auto path : bench.table().indexPathsForVisibleRows()) {
       if (path.row == c.current) continue;
       EXPECT_EQ(bench.table().cellForRowAtIndexPath(path)->textLabel()->textColor(), graphics::Color::darkGray());
@@ -255,6 +261,7 @@ TEST_F(SpineListTest, AChosenBookmarksNumbersAreBroughtIntoRangeFirst) {
   };
   const Case cases[] = {
       {"甲-4-20-2-21", 2, 4, 21},     // in range: as recorded
+      {"甲-0-20-2-17", 2, 0, 17},     // the first page
       {"甲-4-20-99-21", 9, 0, 21},    // past the book's last chapter: its first page
       {"甲-4-20-10-21", 9, 0, 21},    // the first chapter past the end
       {"甲-4-20-2-5", 2, 4, 13},      // text sizes the reader cannot show
@@ -371,4 +378,37 @@ TEST_F(SpineListTest, ItsButtonsDoNotKeepTheListAlive) {
     bench.tap(*bench.list->closeButton());
   }
   EXPECT_TRUE(weak.expired());
+}
+
+TEST_F(SpineListTest, TheCurrentChapterComesToTheTopAtOnceNotAnimated) {
+  ListBench bench(world, 40, 12, choices);
+  bench.table().setContentOffset({0, 0});
+  bench.list->viewWillAppear(false);
+  EXPECT_EQ(bench.table().contentOffset().y, 12 * 44) << "on appearing";
+  bench.list->bookmarkButton()->sendActionsForControlEvents(ui::ControlEvent::touchUpInside);
+  bench.list->chapterButton()->sendActionsForControlEvents(ui::ControlEvent::touchUpInside);
+  EXPECT_EQ(bench.table().contentOffset().y, 12 * 44) << "after the chapters button";
+}
+
+TEST_F(SpineListTest, ADeleteOfARowTheListDoesNotHaveChangesNothing) {
+  storeBookmarks({"甲-0-10-0-17", "乙-1-10-0-17"});
+  ListBench bench(world, 10, 0, choices);
+  bench.tap(*bench.list->bookmarkButton());
+  for (int row : {-1, 2, 100}) {
+    bench.list->commitEditingStyle(bench.table(), ui::TableViewCellEditingStyle::deleteRow, {0, row});
+  }
+  bench.list->commitEditingStyle(bench.table(), ui::TableViewCellEditingStyle::none, {0, 0});
+  EXPECT_EQ(storedBookmarks(), (std::vector<std::string>{"甲-0-10-0-17", "乙-1-10-0-17"}));
+}
+
+TEST_F(SpineListTest, UnloadingTheViewLetsGoOfItsViewsAndTheTitle) {
+  ListBench bench(world, 10, 0, choices);
+  bench.tap(*bench.list->closeButton());
+  bench.list->unloadView();
+  EXPECT_FALSE(bench.list->myTableView());
+  EXPECT_FALSE(bench.list->bookTitleLabel());
+  EXPECT_FALSE(bench.list->chapterButton());
+  EXPECT_FALSE(bench.list->bookmarkButton());
+  EXPECT_FALSE(bench.list->closeButton());
+  EXPECT_EQ(bench.list->bookName(), "");
 }

@@ -626,6 +626,32 @@ TEST(TableView, TheDeleteButtonGoesWithAReloadAScrollAnotherSwipeOrAnotherTap) {
   }
 }
 
+TEST(TableView, TheDeleteButtonFollowsTheRowsWidthAndASwipeOnItKeepsOne) {
+  EditableTable t(100);
+  t.swipeLeft(2);
+  ASSERT_EQ(t.confirming(), 2);
+  t.table->setFrame({0, 0, 300, 480});
+  t.window->layoutIfNeeded();
+  EXPECT_EQ(t.table->deleteConfirmationButton()->frame().maxX(), 300 - TableView::kDeleteButtonMargin);
+  // A swipe that starts on the button itself.
+  const Point on = t.buttonCentre();
+  t.fingers.drag(on, {on.x - 160, on.y}, 0.15);
+  t.world.advance(0.5);
+  int buttons = 0;
+  for (auto& v : t.table->subviews()) buttons += dynamic_cast<Button*>(v.get()) != nullptr;
+  EXPECT_EQ(buttons, 1);
+  EXPECT_EQ(t.confirming(), 2);
+}
+
+TEST(TableView, ScrollsToARowBeforeItsFirstLayout) {
+  testsupport::TestWorld world;
+  auto rows = std::make_shared<Rows>();
+  auto table = std::make_shared<TableView>(Rect(0, 0, 320, 480));
+  table->setDataSource(rows);
+  table->scrollToRowAtIndexPath({0, 20}, TableViewScrollPosition::top, false);
+  EXPECT_EQ(table->contentOffset().y, 880);
+}
+
 TEST(TableView, AReusedCellNeverCarriesTheDeleteButton) {
   EditableTable t(100);
   t.swipeLeft(2);
