@@ -134,7 +134,7 @@ void BookViewControllerweb::viewDidUnload() {
 
 // While the settings panel is open the controls stay as they are.
 void BookViewControllerweb::setControlsHidden(bool hidden) {
-  if (pv_) return;
+  if (settingsPanel_.panel()) return;
   ui::beginAnimations("ControlsHidden");
   ui::setAnimationDuration(0.5);
   if (toolBar_) toolBar_->setAlpha(hidden ? 0 : 1);
