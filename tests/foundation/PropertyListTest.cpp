@@ -44,6 +44,7 @@ TEST(PropertyList, AStringOrKeyHoldingANulIsMalformed) {
       {"long string, NUL last", bplist::document({bplist::arrayOf(1, 1), bplist::string(longWithNul, true)})},
       {"NUL in the second item", bplist::document({bplist::arrayOf(1, 2), bplist::string(u"ok"sv, false),
                                                    bplist::string(u"\0"sv, true)})},
+      {"UTF-16 NUL after a letter", bplist::document({bplist::arrayOf(1, 1), bplist::string(u"a\0"sv, true)})},
   };
   for (const auto& c : cases) EXPECT_FALSE(parsePropertyList(c.bytes)) << c.name;
 }
@@ -61,13 +62,17 @@ TEST(PropertyList, AStringOrKeyThatIsNotUtf8IsMalformed) {
 TEST(PropertyList, BinaryStringsOfEveryLengthAndKindRead) {
   const std::u16string chinese(40, u'章');
   const std::u16string ascii(300, u'a');
-  const auto bytes = bplist::document({bplist::arrayOf(1, 4), bplist::string(u"x"sv, false), bplist::string(u""sv, false),
-                                       bplist::string(chinese, true), bplist::string(ascii, false)});
+  // Zero bytes that are no NUL character (U+0100 U+0001 is 01 00 00 01), and a
+  // long UTF-16 string last, where its characters end at the offset table.
+  const auto bytes = bplist::document({bplist::arrayOf(1, 5), bplist::string(u"x"sv, false), bplist::string(u""sv, false),
+                                       bplist::string(ascii, false), bplist::string(u"\u0100\u0001"sv, true),
+                                       bplist::string(chinese, true)});
   auto list = parsePropertyList(bytes);
   ASSERT_TRUE(list);
   std::string chineseUtf8;
   for (int i = 0; i < 40; ++i) chineseUtf8 += "章";
-  EXPECT_EQ(*list, Value(Array{Value("x"), Value(""), Value(chineseUtf8), Value(std::string(300, 'a'))}));
+  EXPECT_EQ(*list, Value(Array{Value("x"), Value(""), Value(std::string(300, 'a')), Value("\u0100\u0001"),
+                               Value(chineseUtf8)}));
   const auto keyed = bplist::document({bplist::dictionaryOf(1, 2), bplist::string(u"书名"sv, true), bplist::string(u"x"sv, false)});
   EXPECT_EQ(parsePropertyList(keyed), Value(Dictionary{{"书名", Value("x")}}));
 }
