@@ -33,6 +33,9 @@ TEST(TemporaryFiles, NamesCarryTheWritingProcess) {
       {".spine.plist.tmp-42-aB3d", "", std::nullopt},
       {".spine.plist.tmp-42-aB3d/9", "", std::nullopt},
       {".download-x99-x1y2z3", ".download-", std::nullopt},
+      {".a.tmp-1-aB3dE9", "", 1},
+      {"aB3dE9", "", std::nullopt},
+      {"-aB3dE9", "", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(temporaryWriter(c.name, c.prefix), c.writer) << c.name << " " << c.prefix;
 }
