@@ -79,8 +79,10 @@ void TextFrameCutter::layOut(std::string_view text, std::size_t from, std::size_
   trustedLines_ = lines_.size();
   trustedEnd_ = end;
   if (cutShort && end < text.size()) {
+    // The first line stays, even when it is the only one (text without width
+    // lays out as one line however long it is).
     trustedLines_ -= std::min(kUntrustedLines, lines_.size() - 1);
-    trustedEnd_ = lines_[trustedLines_].start;
+    trustedEnd_ = trustedLines_ < lines_.size() ? lines_[trustedLines_].start : end;
   }
 }
 

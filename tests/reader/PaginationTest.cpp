@@ -224,6 +224,15 @@ TEST_F(PaginationTest, LineFeedsAtThePageBreak) {
   EXPECT_EQ(frame->text(), "\n尾");
 }
 
+TEST_F(PaginationTest, TextWithoutWidthIsCutAtThePageLimitAndCoveredWhole) {
+  for (const std::string& character : {std::string("\u200b"), std::string(1, '\0')}) {
+    JJChapter chapter = paginate(repeat(character, 3000), {320, 480});
+    ASSERT_EQ(chapter.estimatedPages(), 6u);
+    for (std::size_t i = 0; i < chapter.pages().size(); ++i)
+      EXPECT_EQ(chapter.pages()[i].textRange(), (TextRange{static_cast<int32_t>(500 * i), 500})) << i;
+  }
+}
+
 TEST_F(PaginationTest, LaterRequestsKeepTheFirstLayout) {
   JJChapter chapter(writeChapter("c.txt", testsupport::longChineseText(30)));
   const auto first = chapter.loadPage(2, TextAttributes::forPage(17, Color::black()), {10, 10, 300, 400});
