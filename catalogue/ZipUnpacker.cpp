@@ -124,6 +124,11 @@ bool ZipUnpacker::readEntries(std::vector<Entry>& entries) {
     // rather than handed to decoders no book needs.
     if (stat.comp_method != ZIP_CM_STORE && stat.comp_method != ZIP_CM_DEFLATE)
       return fail("unsupported compression in " + entry.path);
+    // Entries are plain or carry the zip password; any other encryption is
+    // refused here, before libzip is asked to open it (and leaks on refusing).
+    if (!(stat.valid & ZIP_STAT_ENCRYPTION_METHOD) ||
+        (stat.encryption_method != ZIP_EM_NONE && stat.encryption_method != ZIP_EM_TRAD_PKWARE))
+      return fail("unsupported encryption in " + entry.path);
     entry.declaredBytes = stat.size;
     if (entry.declaredBytes > limits.maxEntryBytes) return fail("entry too large: " + entry.path);
     declaredTotal += entry.declaredBytes;

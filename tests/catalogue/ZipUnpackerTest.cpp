@@ -43,6 +43,21 @@ void patchClaimedSizes(const fs::path& archive, std::uint32_t claimed) {
   std::ofstream(archive, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// Adds `flag` to the general-purpose flags of every entry, in the local
+// headers and in the central directory alike.
+void addHeaderFlag(const fs::path& archive, std::uint16_t flag) {
+  std::string bytes = *foundation::readFile(archive);
+  auto patch = [&](std::string_view signature, std::size_t offset) {
+    for (auto at = bytes.find(signature); at != std::string::npos; at = bytes.find(signature, at + 4)) {
+      bytes[at + offset] = static_cast<char>(bytes[at + offset] | (flag & 0xff));
+      bytes[at + offset + 1] = static_cast<char>(bytes[at + offset + 1] | (flag >> 8));
+    }
+  };
+  patch(std::string_view("PK\x03\x04", 4), 6);
+  patch(std::string_view("PK\x01\x02", 4), 8);
+  std::ofstream(archive, std::ios::binary | std::ios::trunc) << bytes;
+}
+
 // The general-purpose flags of every local header.
 std::vector<std::uint16_t> localHeaderFlags(const fs::path& archive) {
   const std::string bytes = *foundation::readFile(archive);
@@ -55,7 +70,7 @@ std::vector<std::uint16_t> localHeaderFlags(const fs::path& archive) {
   return flags;
 }
 
-constexpr std::uint16_t kEncrypted = 1, kSizesAfterData = 8;
+constexpr std::uint16_t kEncrypted = 1, kSizesAfterData = 8, kStrongEncryption = 0x40;
 
 }  // namespace
 
@@ -203,6 +218,11 @@ TEST(ZipUnpacker, RefusesHostileOrDamagedArchivesBeforeWritingOutsideTheFolder) 
          patchClaimedSizes(archive, 1000);
        }},
       {"not a zip", [](const fs::path& archive) { std::ofstream(archive) << "plain text"; }},
+      {"an encryption other than the zip password",
+       [&](const fs::path& archive) {
+         withEntries({})(archive);
+         addHeaderFlag(archive, kStrongEncryption);
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
