@@ -2,7 +2,9 @@
 
 #include <plist/plist.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -16,6 +18,10 @@ namespace {
 
 // Property-list dates count from 2001-01-01 UTC.
 constexpr double kReferenceDateOffset = 978307200.0;
+// Dates go to the library as 32-bit seconds since 2001 and a fraction; the
+// library is exact only a second inside that range.
+constexpr double kEarliestDate = std::numeric_limits<int32_t>::min() + 1.0;
+constexpr double kLatestDate = std::numeric_limits<int32_t>::max() - 1.0;
 // How the library tells a binary document from an XML one.
 constexpr std::string_view kBinaryMagic = "bplist00";
 
@@ -31,6 +37,28 @@ std::optional<Value> fromNode(plist_t node, int depth);
 // not survive a write).
 bool isWholeText(std::string_view text) {
   return text.find('\0') == std::string_view::npos && text::isValidUtf8(text);
+}
+
+// Seconds since 2001 of a date node. The library's getter gives whole
+// seconds and the size of the fraction, which loses the sign of a date before
+// 2001 and any date beyond 32 bits; the binary form holds the exact real.
+double dateSeconds(plist_t node) {
+  char* bytes = nullptr;
+  uint32_t length = 0;
+  plist_to_bin(node, &bytes, &length);
+  std::unique_ptr<char, decltype(&free)> owned(bytes, &free);
+  // "bplist00", then the date as the first object: a marker and 8 bytes.
+  constexpr std::size_t kDateAt = 8;
+  if (bytes && length >= kDateAt + 9 && static_cast<std::uint8_t>(bytes[kDateAt]) == 0x33) {
+    std::uint64_t bits = 0;
+    for (std::size_t i = 1; i <= 8; ++i) bits = (bits << 8) | static_cast<std::uint8_t>(bytes[kDateAt + i]);
+    double seconds = 0;
+    std::memcpy(&seconds, &bits, sizeof seconds);
+    if (std::isfinite(seconds)) return seconds;
+  }
+  int32_t sec = 0, usec = 0;
+  plist_get_date_val(node, &sec, &usec);
+  return sec + usec / 1e6;
 }
 
 std::optional<Value> fromArray(plist_t node, int depth) {
@@ -99,9 +127,10 @@ std::optional<Value> fromNode(plist_t node, int depth) {
       return Value(std::move(text));
     }
     case PLIST_DATE: {
-      int32_t sec = 0, usec = 0;
-      plist_get_date_val(node, &sec, &usec);
-      return Value(Date{sec + usec / 1e6 + kReferenceDateOffset});
+      // Dates are written as 32-bit seconds; one beyond them (only a made-up
+      // file holds one) reads as the nearest date a write keeps.
+      const double seconds = std::clamp(dateSeconds(node), kEarliestDate, kLatestDate);
+      return Value(Date{seconds + kReferenceDateOffset});
     }
     case PLIST_DATA: {
       char* bytes = nullptr;
@@ -130,9 +159,10 @@ plist_t toNode(const Value& value) {
         } else if constexpr (std::is_same_v<T, std::string>) {
           return plist_new_string(v.c_str());
         } else if constexpr (std::is_same_v<T, Date>) {
-          const double rel = v.secondsSince1970 - kReferenceDateOffset;
-          double whole = std::floor(rel);
-          whole = std::clamp(whole, double(std::numeric_limits<int32_t>::min()), double(std::numeric_limits<int32_t>::max()));
+          const double rel = std::isfinite(v.secondsSince1970)
+                                 ? std::clamp(v.secondsSince1970 - kReferenceDateOffset, kEarliestDate, kLatestDate)
+                                 : 0.0;
+          const double whole = std::floor(rel);
           const auto usec = static_cast<int32_t>(std::lround((rel - whole) * 1e6));
           return plist_new_date(static_cast<int32_t>(whole), std::min(usec, 999999));
         } else if constexpr (std::is_same_v<T, Data>) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
+
 #include "platform/foundation/PropertyList.h"
 #include "tests/support/BinaryPropertyLists.h"
 #include "tests/support/TestEnvironment.h"
@@ -75,6 +78,36 @@ TEST(PropertyList, BinaryStringsOfEveryLengthAndKindRead) {
                                Value(chineseUtf8)}));
   const auto keyed = bplist::document({bplist::dictionaryOf(1, 2), bplist::string(u"书名"sv, true), bplist::string(u"x"sv, false)});
   EXPECT_EQ(parsePropertyList(keyed), Value(Dictionary{{"书名", Value("x")}}));
+}
+
+TEST(PropertyList, ADateReadIsOneThatAWriteKeeps) {
+  // A binary date is a real of seconds since 2001; a write keeps 32-bit
+  // seconds, so a date far beyond them (only a made-up file holds one) reads
+  // as one within them, and every date read is written back unchanged.
+  auto dateDocument = [](double seconds) {
+    std::string date = "\x33";
+    std::uint64_t bits;
+    std::memcpy(&bits, &seconds, sizeof bits);
+    for (int i = 7; i >= 0; --i) date.push_back(static_cast<char>((bits >> (8 * i)) & 0xff));
+    return bplist::document({bplist::arrayOf(1, 1), date});
+  };
+  const double reference = 978307200.0;
+  for (const double stored : {-3e9, -2147483648.5, 5e9}) {
+    const auto read = parsePropertyList(dateDocument(stored));
+    ASSERT_TRUE(read && read->asArray()) << stored;
+    const auto date = read->asArray()->front().asDate();
+    ASSERT_TRUE(date) << stored;
+    EXPECT_GE(date->secondsSince1970 - reference, std::numeric_limits<std::int32_t>::min()) << stored;
+    EXPECT_LT(date->secondsSince1970 - reference, std::numeric_limits<std::int32_t>::max() + 1.0) << stored;
+    EXPECT_EQ(parsePropertyList(propertyListToBinary(*read)), read) << stored;
+    EXPECT_EQ(parsePropertyList(propertyListToXml(*read)), read) << stored;
+  }
+  // Within them, a date reads exactly, before 2001 as after.
+  for (const double stored : {86400.5, -1577983.75, -0.5}) {
+    const Value exact(Array{Value(Date{reference + stored})});
+    EXPECT_EQ(parsePropertyList(dateDocument(stored)), exact) << stored;
+    EXPECT_EQ(parsePropertyList(propertyListToBinary(exact)), exact) << stored;
+  }
 }
 
 TEST(PropertyList, FileWriteIsAtomicAndReadsBack) {
