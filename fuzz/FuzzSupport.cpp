@@ -62,7 +62,11 @@ void writeFile(const fs::path& file, std::string_view bytes) {
 bool sameAfterWrite(const foundation::Value& written, const foundation::Value& read) {
   if (const auto date = written.asDate()) {
     const auto back = read.asDate();
-    return back && std::floor(date->secondsSince1970) == std::floor(back->secondsSince1970);
+    return back && std::fabs(date->secondsSince1970 - back->secondsSince1970) < 1;
+  }
+  if (const auto* real = std::get_if<double>(&written.storage()); real && std::isnan(*real)) {
+    const auto* back = std::get_if<double>(&read.storage());
+    return back && std::isnan(*back);
   }
   if (const auto* array = written.asArray()) {
     const auto* back = read.asArray();

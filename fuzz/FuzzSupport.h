@@ -41,7 +41,8 @@ inline std::string_view bytesOf(const std::uint8_t* data, std::size_t size) {
 void writeFile(const std::filesystem::path& file, std::string_view bytes);
 
 // Whether two property-list values are the same as a write and a read keep
-// them: XML keeps dates to the second, as the format has it.
+// them: XML keeps dates to the second, as the format has it, and a real that
+// is not a number stays one.
 bool sameAfterWrite(const foundation::Value& written, const foundation::Value& read);
 
 }  // namespace fuzzsupport

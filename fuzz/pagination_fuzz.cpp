@@ -1,6 +1,8 @@
 // Pagination: any chapter file, as raw bytes or made into UTF-8 text, is cut
-// into pages that cover its text from start to end without gap or overlap,
-// each page holding something and no more than a page may hold.
+// into pages that cover its text from start to end without gap or overlap
+// (a page drops the one line feed it would begin with), each page holding
+// something (but the empty page after a final line feed) and no more than a
+// page may hold.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <memory>
@@ -47,7 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (at != units)
       fuzzsupport::broken("page " + std::to_string(&entry - chapter.pages().data()) + " starts at " +
                           std::to_string(at) + ", the last ended at " + std::to_string(units));
-    if (page.textRange().length <= 0)
+    // Only a last page may be empty: the one that follows a final line feed.
+    const bool emptyLast = &entry == &chapter.pages().back() && bytes == text.size() && text.back() == '\n';
+    if (page.textRange().length <= 0 && !emptyLast)
       fuzzsupport::broken("page " + std::to_string(&entry - chapter.pages().data()) + " of " +
                           std::to_string(chapter.pages().size()) + " at " + std::to_string(at) + " of " +
                           std::to_string(foundation::text::utf16Length(text)) + " holds nothing");
@@ -55,7 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     units += static_cast<std::size_t>(page.textRange().length);
     bytes += page.byteLength();
   }
-  if (bytes + 1 == text.size() && text.back() == '\n') ++units, ++bytes;
   fuzzsupport::expect(units == foundation::text::utf16Length(text), "the pages cover every code unit");
   fuzzsupport::expect(bytes == text.size(), "the pages cover every byte");
   fuzzsupport::expect(chapter.estimatedPages() == chapter.pages().size(), "the page count is the pages'");

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       return 0;
     }
     store.set("fuzz-written", Value(1));
-    fuzzsupport::expect(store.synchronize(), "the store writes");
+    fuzzsupport::expect(store.flush(), "the store writes");
   }
   UserDefaults reread(file);
   for (const auto& [key, value] : *read->asDictionary()) {
