@@ -63,7 +63,9 @@ TEST_F(DownloadListData, SectionsHoldTheTitlesOfTheQueuesAndLeaveOutWhatIsNoTitl
     EXPECT_EQ(contents.downloaded(), c.section1);
     EXPECT_EQ(contents.rowCount(0), static_cast<int>(c.section0.size()));
     EXPECT_EQ(contents.rowCount(1), static_cast<int>(c.section1.size()));
-    if (!c.section1.empty()) EXPECT_EQ(contents.titleAt(1, 0), c.section1[0]);
+    if (!c.section1.empty()) {
+      EXPECT_EQ(contents.titleAt(1, 0), c.section1[0]);
+    }
     // Places that are not there.
     EXPECT_EQ(contents.titleAt(1, static_cast<int>(c.section1.size())), std::nullopt);
     EXPECT_EQ(contents.titleAt(0, -1), std::nullopt);

@@ -126,7 +126,9 @@ TEST_F(Chooser, NamesTypedInTheAlertAddRowsOrTipsAndTheTableReloads) {
     expected.insert(expected.end(), c.rowsAfter.begin(), c.rowsAfter.end());
     EXPECT_EQ(rowTexts(), expected);
     EXPECT_EQ(shelf::readAllCategories().value_or(Titles{}), c.rowsAfter);
-    if (!c.tip.empty()) EXPECT_EQ(chooser->lastTip(), c.tip);
+    if (!c.tip.empty()) {
+      EXPECT_EQ(chooser->lastTip(), c.tip);
+    }
   }
   EXPECT_EQ(shelf::readCategoryTitles("武侠"), Titles{});
   EXPECT_TRUE(picks->names.empty()) << "adding tells the shelf nothing";

@@ -13,7 +13,7 @@ using graphics::Rect;
 
 namespace {
 
-graphics::Image square(int side) { return graphics::Image::fromBitmap(graphics::Bitmap({side, side}, 1)); }
+graphics::Image square(int side) { return graphics::Image::fromBitmap(graphics::Bitmap(side, side, 1)); }
 
 // One cell for every row, from the pool when it has one; row 0 shows an image.
 struct ImageRows : TableViewDataSource {
