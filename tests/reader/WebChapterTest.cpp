@@ -56,7 +56,8 @@ TEST(WebChapter, ScriptAnswersReadAsNumbers) {
   const struct {
     const char* text;
     int64_t value;
-  } cases[] = {{"640", 640}, {"  641px", 641}, {"-3", -3}, {"+7", 7}, {"", 0}, {"abc", 0}, {"99999999999999999999999", std::numeric_limits<int64_t>::max()}};
+  } cases[] = {{"640", 640}, {"  641px", 641}, {"-3", -3}, {"+7", 7}, {"", 0}, {"abc", 0}, {"99999999999999999999999", std::numeric_limits<int64_t>::max()},
+               {"9223372036854775806", 9223372036854775806}, {"-9223372036854775806", -9223372036854775806}};
   for (const auto& c : cases) EXPECT_EQ(integerValue(c.text), c.value) << c.text;
 }
 
@@ -76,6 +77,8 @@ TEST(WebChapter, PagesOfADocumentAndOfAScrollOffset) {
                  {std::numeric_limits<double>::infinity(), 0}};
   for (const auto& c : offsets) EXPECT_EQ(pageAtOffset(c.offset, 320, 4), c.page) << c.offset;
   EXPECT_EQ(pageAtOffset(640, 0, 4), 0);
+  EXPECT_EQ(pageAtOffset(320, 320, 2), 1);
+  EXPECT_EQ(pageAtOffset(320, 320, 1), 0);
 
   EXPECT_EQ(pageInChapter(3, 10), 3);
   EXPECT_EQ(pageInChapter(10, 10), 9);
@@ -96,11 +99,14 @@ TEST(WebChapter, TheRatioFindsThePlaceAgainWithoutCreepingOn) {
       {8, 10, 10, 8},
       {2, 3, 1, 0},
       {0, 0, 5, 0},      // no chapter loaded: no place to keep
+      {0, 10, 25, 0},    // first and last stay so for any count
+      {9, 10, 30, 29},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(pageAtRatio(readingRatio(c.page, c.pages), c.newPages), c.expected)
         << c.page << " of " << c.pages << " -> " << c.newPages;
   }
+  EXPECT_EQ(pageAtRatio(500, 0), 0);
   // Changed back and forth, the place does not move.
   int32_t page = 7;
   for (int i = 0; i < 10; ++i) page = pageAtRatio(readingRatio(pageAtRatio(readingRatio(page, 20), 24), 24), 20);
