@@ -129,8 +129,8 @@ void TableViewCell::updateSelectionBackground(bool animated) {
     selectedBackgroundView_ = std::make_shared<View>();
     selectedBackgroundView_->setUserInteractionEnabled(false);
     selectedBackgroundView_->setBackgroundColor(selectionColor(selectionStyle_));
-    insertSubviewAbove(selectedBackgroundView_, backgroundView_.get());
-    if (!backgroundView_) sendSubviewToBack(selectedBackgroundView_.get());
+    if (backgroundView_) insertSubviewAbove(selectedBackgroundView_, backgroundView_.get());
+    else insertSubviewAt(selectedBackgroundView_, 0);
     setNeedsLayout();
   }
   if (!selectedBackgroundView_) return;

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/foundation/Files.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/ui/Button.h"
@@ -368,6 +369,18 @@ TEST(TableViewCell, TheDefaultStyleTextDisclosureAndBackgroundHaveTheirPlaces) {
   cell->layoutIfNeeded();
   EXPECT_EQ(cell->contentView().frame(), Rect(0, 0, 320, 44));
   EXPECT_EQ(background->superview(), nullptr);
+}
+
+TEST(TableViewCell, WithoutABackgroundViewTheSelectionGoesToTheBackQuietly) {
+  testsupport::TestWorld world;
+  std::vector<std::string> warnings;
+  foundation::setLogSink([&](foundation::LogLevel, std::string_view line) { warnings.emplace_back(line); });
+  auto cell = std::make_shared<TableViewCell>(TableViewCellStyle::defaultStyle, "");
+  cell->setHighlighted(true, false);
+  foundation::setLogSink({});
+  ASSERT_TRUE(cell->selectedBackgroundView());
+  EXPECT_EQ(cell->subviews().front(), cell->selectedBackgroundView());
+  EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
 
 namespace {
