@@ -5,18 +5,9 @@
 // page may hold.
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <memory>
-
 #include "fuzz/FuzzSupport.h"
 #include "platform/foundation/Text.h"
 #include "reader/JJChapter.h"
-
-namespace {
-
-const JJPage& pageOf(const std::shared_ptr<const JJPage>& page) { return *page; }
-const JJPage& pageOf(const JJPage& page) { return page; }
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzsupport::world();
@@ -42,17 +33,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // there is a line feed: a page does not begin with the line break that
   // ended the page before.
   std::size_t units = 0, bytes = 0;
-  for (const auto& entry : chapter.pages()) {
-    const JJPage& page = pageOf(entry);
+  for (const JJPage& page : chapter.pages()) {
     const auto at = static_cast<std::size_t>(page.textRange().location);
     if (at == units + 1 && bytes < text.size() && text[bytes] == '\n') ++units, ++bytes;
     if (at != units)
-      fuzzsupport::broken("page " + std::to_string(&entry - chapter.pages().data()) + " starts at " +
+      fuzzsupport::broken("page " + std::to_string(&page - chapter.pages().data()) + " starts at " +
                           std::to_string(at) + ", the last ended at " + std::to_string(units));
     // Only a last page may be empty: the one that follows a final line feed.
-    const bool emptyLast = &entry == &chapter.pages().back() && bytes == text.size() && text.back() == '\n';
+    const bool emptyLast = &page == &chapter.pages().back() && bytes == text.size() && text.back() == '\n';
     if (page.textRange().length <= 0 && !emptyLast)
-      fuzzsupport::broken("page " + std::to_string(&entry - chapter.pages().data()) + " of " +
+      fuzzsupport::broken("page " + std::to_string(&page - chapter.pages().data()) + " of " +
                           std::to_string(chapter.pages().size()) + " at " + std::to_string(at) + " of " +
                           std::to_string(foundation::text::utf16Length(text)) + " holds nothing");
     fuzzsupport::expect(static_cast<std::size_t>(page.textRange().length) <= limit, "no page holds more than a page may");
