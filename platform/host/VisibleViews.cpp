@@ -8,6 +8,7 @@
 #include <sstream>
 #include <typeinfo>
 
+#include "platform/ui/LayerProjection.h"
 #include "platform/ui/Window.h"
 
 namespace host {
@@ -16,9 +17,23 @@ namespace {
 // Less opaque than this counts as invisible, as it does for touches.
 constexpr double kMinimumAlpha = 0.01;
 
+// Where the view shows in the window: a layer turned or moved in 3D (a tag
+// of a cloud) shows where its projection puts it, not where its frame is.
+graphics::Rect shownFrame(const ui::View& view) {
+  const ui::View* superview = view.superview();
+  if (superview) {
+    if (auto projected = ui::compositor::projectedPlacement(view, view.presentationState())) {
+      const graphics::Rect inSuperview =
+          projected->placement.apply(graphics::Rect{0, 0, view.bounds().width(), view.bounds().height()});
+      return superview->convertRectToView(inSuperview, nullptr);
+    }
+  }
+  return view.convertRectToView(view.bounds(), nullptr);
+}
+
 void collect(ui::View& view, int depth, const graphics::Rect& clip, std::vector<VisibleView>& out) {
   if (view.isHidden() || view.alpha() <= kMinimumAlpha) return;
-  const graphics::Rect frame = view.convertRectToView(view.bounds(), nullptr);
+  const graphics::Rect frame = shownFrame(view);
   const graphics::Rect shown = frame.intersection(clip);
   if (!shown.isEmpty()) out.push_back({&view, depth, frame});
   // Subviews may lie outside a view that does not clip, and still show.

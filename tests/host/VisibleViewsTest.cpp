@@ -94,3 +94,24 @@ TEST_F(VisibleViewsTest, ShowsTextFindsPartsOfVisibleTextsOnly) {
   EXPECT_FALSE(host::showsText(*window, "檐下燕"));
   EXPECT_FALSE(host::showsText(*window, "青石渡 第二章"));
 }
+
+TEST_F(VisibleViewsTest, AViewMovedIn3DIsFoundWhereItShows) {
+  auto cloud = std::make_shared<ui::View>(graphics::Rect(0, 100, 320, 200));
+  root->addSubview(cloud);
+  auto tag = add(*cloud, {140, 90, 40, 20}, "标签");
+  tag->layer().setTransform3D(graphics::Transform3D::translation(-100, 50, 0));
+  auto place = host::placeShowingText(*window, "标签");
+  ASSERT_TRUE(place);
+  EXPECT_EQ(*place, graphics::Rect(40, 240, 40, 20));
+
+  // In perspective, nearer is larger and farther from the centre.
+  graphics::Transform3D perspective;
+  perspective.m34 = -0.001;
+  cloud->layer().setSublayerTransform(perspective);
+  tag->layer().setTransform3D(graphics::Transform3D::translation(-100, 50, 100));
+  place = host::placeShowingText(*window, "标签");
+  ASSERT_TRUE(place);
+  EXPECT_NEAR(place->width(), 40 / 0.9, 1e-6);
+  EXPECT_NEAR(place->midX(), 160 - 100 / 0.9, 1e-6);
+  EXPECT_NEAR(place->midY(), 200 + 50 / 0.9, 1e-6);
+}
