@@ -2,8 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/PlaceholderScreen.h"
+#include "catalogue/CityBookListViewController.h"
 #include "catalogue/RTagCloudView.h"
+#include "catalogue/SearchViewController.h"
+#include "catalogue/TagViewController.h"
+#include "catalogue/ZhuantiViewController.h"
+#include "components/GradientButton.h"
 #include "components/TileGridView.h"
 #include "platform/ui/InterfaceRegistry.h"
 #include "platform/ui/MainInterface.h"
@@ -21,10 +25,18 @@ void registerMainInterfaceClasses() {
   ui::MainInterface::registerController("BookListViewController", [](const nlohmann::json&) {
     return std::make_shared<BookListViewController>();
   });
-  ui::MainInterface::registerController("PlaceholderScreen", [](const nlohmann::json& node) {
-    const auto title = ui::interface_values::textMember(node, "title", "");
-    const auto note = ui::interface_values::textMember(node, "note", "");
-    return title && note ? std::make_shared<PlaceholderScreen>(*title, *note) : nullptr;
+  // The tab of newest books: the book list with index 0.
+  ui::MainInterface::registerController("CityBookListViewController", [](const nlohmann::json&) {
+    return std::make_shared<CityBookListViewController>();
+  });
+  ui::MainInterface::registerController("ZhuantiViewController", [](const nlohmann::json&) {
+    return std::make_shared<ZhuantiViewController>();
+  });
+  ui::MainInterface::registerController("TagViewController", [](const nlohmann::json&) {
+    return std::make_shared<TagViewController>();
+  });
+  ui::MainInterface::registerController("SearchViewController", [](const nlohmann::json&) {
+    return std::make_shared<SearchViewController>();
   });
 }
 
@@ -34,5 +46,6 @@ void registerApplicationInterfaceClasses() {
   registerReaderInterfaceClasses();
   registerTileGridInterfaceClass();
   registerTagCloudInterfaceClass();
+  registerGradientButtonInterfaceClass();
   registerMainInterfaceClasses();
 }

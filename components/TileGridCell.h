@@ -5,6 +5,8 @@
 
 // One tile of a TileGridView. Its parts sit in `view`, which an interface
 // file may set; the grid gives the tile its frame when it lays out the row.
+// Whatever is added to the tile ignores touches (a button on it included),
+// so a tap anywhere on the tile is the tile's own.
 class TileGridCell : public ui::View {
  public:
   TileGridCell() = default;
@@ -14,6 +16,9 @@ class TileGridCell : public ui::View {
 
   // Called when the grid hands the tile out again for another place.
   virtual void prepareForReuse() {}
+
+ protected:
+  void didAddSubview(ui::View* subview) override { subview->setUserInteractionEnabled(false); }
 
  private:
   std::shared_ptr<ui::View> view_;

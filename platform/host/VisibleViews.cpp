@@ -98,8 +98,16 @@ std::optional<graphics::Rect> placeShowingText(ui::Window& window, const std::st
   for (const auto& shown : visibleViews(window)) {  // back to front: the last match is on top
     const std::string shownText = shown.view->debugText();
     const graphics::Rect place = shown.frameInWindow.intersection(screen);
-    if (shownText == text) whole = place;
-    else if (shownText.find(text) != std::string::npos) part = place;
+    if (shownText == text) {
+      whole = place;
+    } else if (shownText.find(text) != std::string::npos) {
+      // A view showing several texts may say where this one lies on its own.
+      if (auto own = shown.view->placeOfText(text)) {
+        whole = shown.view->convertRectToView(*own, nullptr).intersection(screen);
+      } else {
+        part = place;
+      }
+    }
   }
   return whole ? whole : part;
 }

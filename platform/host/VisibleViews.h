@@ -38,8 +38,9 @@ std::string dumpVisibleViews(ui::Window& window);
 bool showsText(ui::Window& window, const std::string& text);
 
 // The part inside the window of the topmost visible view whose text is
-// `text`, else of the topmost one whose text contains it; none when no
-// visible view shows it.
+// `text` (or of the place of `text` within a view that shows it among
+// others, such as a tab bar's item), else of the topmost one whose text
+// contains it; none when no visible view shows it.
 std::optional<graphics::Rect> placeShowingText(ui::Window& window, const std::string& text);
 
 }  // namespace host

@@ -110,6 +110,13 @@ void TabBar::setSelectedIndex(std::optional<std::size_t> index) {
   setNeedsDisplay();
 }
 
+std::optional<Rect> TabBar::placeOfText(const std::string& text) const {
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    if (items_[i].title == text) return itemFrame(i);
+  }
+  return std::nullopt;
+}
+
 Rect TabBar::itemFrame(std::size_t index) const {
   if (index >= items_.size()) return {};
   const double width = bounds().width() / static_cast<double>(items_.size());

@@ -51,6 +51,8 @@ class TabBar : public View {
   const std::vector<Item>& items() const { return items_; }
   // The items' titles and badges, as the bar shows them.
   std::string debugText() const override;
+  // The item titled `text`.
+  std::optional<graphics::Rect> placeOfText(const std::string& text) const override;
   void setItems(std::vector<Item> items);
   std::optional<std::size_t> selectedIndex() const { return selected_; }
   void setSelectedIndex(std::optional<std::size_t> index);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,9 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   // The text the view shows, for the headless host's dump and expect lines.
   // Views that show text (labels, buttons, text views) override it.
   virtual std::string debugText() const { return {}; }
+  // Where, in bounds coordinates, one of several texts the view shows lies
+  // on its own (a tab among a bar's), so that the headless host can tap it.
+  virtual std::optional<graphics::Rect> placeOfText(const std::string& text) const { return std::nullopt; }
 
   // The window, when this is one (cheaper than a cast).
   virtual Window* asWindow() { return nullptr; }

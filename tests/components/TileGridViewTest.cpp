@@ -3,6 +3,7 @@
 #include <set>
 
 #include "components/TileGridView.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/InterfaceFile.h"
 #include "platform/ui/TouchInjector.h"
 #include "platform/ui/ViewController.h"
@@ -105,6 +106,21 @@ TEST(TileGridView, ATapReportsRowColumnAndPoint) {
   EXPECT_EQ(g.shelf->taps[1].row, 3);
   EXPECT_EQ(g.shelf->taps[1].column, 0);
   EXPECT_EQ(g.shelf->taps[1].point, (Point{10, 500}));
+}
+
+TEST(TileGridView, ATapOnAButtonOfATileIsTheTilesTap) {
+  Grid g;
+  auto tile = g.grid->tileAtPlace(0, 1);
+  auto face = std::make_shared<ui::View>(Rect(0, 0, 105, 139));
+  auto button = std::make_shared<ui::Button>(Rect(10, 10, 80, 40));
+  int pressed = 0;
+  button->addTarget(std::weak_ptr<void>(), "press", [&](ui::Control&) { ++pressed; }, ui::ControlEvent::touchUpInside);
+  face->addSubview(button);
+  tile->addSubview(face);
+  g.fingers.tap(tile->convertPointToView({30, 30}, nullptr));
+  EXPECT_EQ(pressed, 0);
+  ASSERT_EQ(g.shelf->taps.size(), 1u);
+  EXPECT_EQ(g.shelf->taps[0].column, 1);
 }
 
 TEST(TileGridView, TapsOffTheTilesAndDragsReportNothing) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/TabBar.h"
 #include "tests/host/HostTestViews.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -114,4 +115,23 @@ TEST_F(VisibleViewsTest, AViewMovedIn3DIsFoundWhereItShows) {
   EXPECT_NEAR(place->width(), 40 / 0.9, 1e-6);
   EXPECT_NEAR(place->midX(), 160 - 100 / 0.9, 1e-6);
   EXPECT_NEAR(place->midY(), 200 + 50 / 0.9, 1e-6);
+}
+
+TEST_F(VisibleViewsTest, ATabIsFoundAmongTheItemsOfItsBar) {
+  auto bar = std::make_shared<ui::TabBar>(graphics::Rect(0, 431, 320, 49));
+  std::vector<ui::TabBar::Item> items;
+  for (const char* title : {"书架", "最新", "专题", "分类", "搜索"}) {
+    ui::TabBar::Item item;
+    item.title = title;
+    items.push_back(item);
+  }
+  bar->setItems(items);
+  root->addSubview(bar);
+  for (std::size_t i = 0; i < 5; ++i) {
+    const auto place = host::placeShowingText(*window, bar->items()[i].title);
+    ASSERT_TRUE(place);
+    EXPECT_EQ(*place, bar->convertRectToView(bar->itemFrame(i), nullptr)) << i;
+  }
+  // A text that is no item's whole title still finds the bar.
+  EXPECT_EQ(host::placeShowingText(*window, "最新 专题"), graphics::Rect(0, 431, 320, 49));
 }

@@ -1,0 +1,22 @@
+#include "catalogue/CityTableCell.h"
+
+#include "components/GradientButton.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/InterfaceFile.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ViewController.h"
+
+CityTableCell::CityTableCell() {
+  registerGradientButtonInterfaceClass();
+  // The file's outlets are the cell's parts; a stand-in owner takes them.
+  auto owner = std::make_shared<ui::ViewController>();
+  owner->declareOutlet("name", ui::outletInto(name_));
+  owner->declareOutlet("imgView", ui::outletInto(imgView_));
+  owner->declareOutlet("author", ui::outletInto(author_));
+  owner->declareOutlet("desc", ui::outletInto(desc_));
+  owner->declareOutlet("downloadButton", ui::outletInto(downloadButton_));
+  loadContentFromInterface(kInterfaceName, owner);
+  setSelectionStyle(ui::TableViewCellSelectionStyle::gray);
+}
+
+CityTableCell::~CityTableCell() = default;
