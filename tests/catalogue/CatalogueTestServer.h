@@ -36,6 +36,9 @@ class CatalogueTestServer {
       response.set_content(answer.body, "text/xml");
       if (!answer.location.empty()) response.set_header("Location", answer.location);
     });
+    // Clients that keep their connections (the URL loader does) must not hold
+    // the server's threads, and with them the test's end, for seconds.
+    server_.set_keep_alive_max_count(1);
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     // stop() only reaches a server whose accept loop has begun.

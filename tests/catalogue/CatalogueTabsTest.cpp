@@ -1,0 +1,291 @@
+// The topics, tags and search tabs: what they show and what they push.
+#include <gtest/gtest.h>
+
+#include "catalogue/CatalogueScreen.h"
+#include "catalogue/CityBookListViewController.h"
+#include "catalogue/HotKeywords.h"
+#include "catalogue/SearchViewController.h"
+#include "catalogue/TagCell.h"
+#include "catalogue/TagViewController.h"
+#include "catalogue/ZhuantiViewController.h"
+#include "components/GradientButton.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TouchInjector.h"
+#include "tests/catalogue/CatalogueScreenFixture.h"
+
+using namespace cataloguetest;
+
+namespace {
+
+class CatalogueTabs : public CatalogueScreens {
+ protected:
+  // The list a screen pushed onto its tab's stack, or null.
+  std::shared_ptr<CityBookListViewController> pushedList(int tab) {
+    auto* top = topOf(tab);
+    return top ? std::dynamic_pointer_cast<CityBookListViewController>(top->shared_from_this()) : nullptr;
+  }
+  std::string base() const { return server.baseURL(); }
+  void serveTopics() {
+    server.serve("/tovrelle/xml/allzt.xml",
+                 "<zt><item id=\"1\" name=\"江湖\"/><item id=\"2\" name=\"都市\"/><item id=\"a b\" name=\"山水\"/></zt>");
+  }
+  void serveTags(const std::vector<std::string>& names) {
+    std::string items;
+    for (const auto& name : names) items += tagItem(name, "http://unused.example/");
+    server.serve("/tovrelle/xml/alltag.xml", "<tag>" + items + "</tag>");
+  }
+  static void keepKeywords(const std::vector<std::string>& words) {
+    foundation::Array array;
+    for (const auto& word : words) array.emplace_back(word);
+    foundation::makeFolders(catalogue::hotKeywordsPath().parent_path());
+    foundation::writePropertyListFile(catalogue::hotKeywordsPath(), foundation::Value(std::move(array)));
+  }
+};
+
+}  // namespace
+
+// --- Topics ---
+
+TEST_F(CatalogueTabs, TopicsAreRowsThatPushTheirBookLists) {
+  serveTopics();
+  auto screen = std::make_shared<ZhuantiViewController>();
+  showInTabs(screen, 2);
+  EXPECT_EQ(screen->title(), "推荐");
+  EXPECT_EQ(barTitles(*screen), std::make_pair(std::string("刷新 50"), std::string("搜索 50")));
+  ASSERT_EQ(screen->tableView()->numberOfRows(), 3);
+  auto first = screen->tableView()->cellForRowAtIndexPath({0, 0});
+  auto second = screen->tableView()->cellForRowAtIndexPath({0, 1});
+  EXPECT_EQ(first->textLabel()->text(), "· 江湖");
+  EXPECT_EQ(first->textLabel()->font().name(), "FZLanTingHeiS-R-GB");
+  EXPECT_EQ(first->accessoryType(), ui::TableViewCellAccessoryType::disclosureIndicator);
+  EXPECT_EQ(first->selectionStyle(), ui::TableViewCellSelectionStyle::gray);
+  EXPECT_FALSE(first->backgroundView());
+  EXPECT_TRUE(second->backgroundView());
+
+  ui::TouchInjector(*window).tap(first->convertPointToView({100, 22}, nullptr));
+  settle();
+  auto list = pushedList(2);
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->title(), "江湖");
+  EXPECT_EQ(list->index(), 1);
+  EXPECT_EQ(list->urlString(), base() + "xml/zt1.xml");
+  EXPECT_EQ(barTitles(*list), std::make_pair(std::string(), std::string("搜索 60")));
+
+  // An id from the document stays inside its path segment.
+  navigations[2]->popViewController(false);
+  screen->didSelectRowAtIndexPath(*screen->tableView(), {0, 2});
+  settle();
+  ASSERT_TRUE(pushedList(2));
+  EXPECT_EQ(pushedList(2)->urlString(), base() + "xml/zta%20b.xml");
+}
+
+TEST_F(CatalogueTabs, TopicRowsAreOneHeightOnEachDeviceLoadedOrNot) {
+  for (const auto& [preset, height] : std::vector<std::pair<std::string, double>>{{"phone", 44}, {"tablet", 60}}) {
+    testsupport::ScopedDevice shown(preset);
+    server.holdBack("/tovrelle/xml/allzt.xml");
+    auto screen = std::make_shared<ZhuantiViewController>();
+    showInTabs(screen, 2, false);
+    EXPECT_EQ(*screen->heightForRowAtIndexPath(*screen->tableView(), {0, 0}), height) << preset;
+    serveTopics();
+    server.release("/tovrelle/xml/allzt.xml");
+    ASSERT_TRUE(world.runUntil([&] { return screen->xmlLoaded(); }));
+    EXPECT_EQ(screen->tableView()->rectForRowAtIndexPath({0, 1}).height(), height) << preset;
+  }
+}
+
+TEST_F(CatalogueTabs, ATopicTappedWhileARefreshRunsPushesNothing) {
+  serveTopics();
+  auto screen = std::make_shared<ZhuantiViewController>();
+  showInTabs(screen, 2);
+  server.holdBack("/tovrelle/xml/allzt.xml");
+  screen->refresh();
+  screen->didSelectRowAtIndexPath(*screen->tableView(), {0, 0});
+  EXPECT_EQ(topOf(2), screen.get());
+  server.release("/tovrelle/xml/allzt.xml");
+}
+
+// --- Tags ---
+
+TEST_F(CatalogueTabs, TagsFillAGridOfThreeOrFourColumns) {
+  struct Case {
+    std::string device;
+    int tags;
+    int rows;
+    int columns;
+    double width, height;
+    std::string tagInRow1Column2;
+  };
+  const std::vector<Case> cases = {{"phone", 7, 3, 3, 100, 50, "标签5"}, {"tablet", 8, 2, 4, 172, 90, "标签6"}};
+  for (const auto& c : cases) {
+    testsupport::ScopedDevice shown(c.device);
+    std::vector<std::string> names;
+    for (int i = 0; i < c.tags; ++i) names.push_back("标签" + std::to_string(i));
+    serveTags(names);
+    auto screen = std::make_shared<TagViewController>();
+    showInTabs(screen, 3);
+    EXPECT_EQ(screen->title(), "分类");
+    EXPECT_EQ(barTitles(*screen), std::make_pair(std::string("刷新 50"), std::string("搜索 60")));
+    auto& grid = *screen->tableView();
+    EXPECT_EQ(grid.numberOfRows(), c.rows) << c.device;
+    EXPECT_EQ(screen->columnCount(grid), c.columns);
+    EXPECT_EQ(screen->columnWidth(grid, 0), c.width);
+    EXPECT_EQ(screen->rowHeight(grid, 0), c.height);
+    auto tile = std::dynamic_pointer_cast<TagCell>(grid.tileAtPlace(1, 2));
+    ASSERT_TRUE(tile && tile->button()) << c.device;
+    EXPECT_EQ(tile->button()->currentTitle(), c.tagInRow1Column2);
+    EXPECT_TRUE(tile->button()->currentBackgroundImage().isStretchable());
+    int lastRowTiles = 0;
+    for (int column = 0; column < c.columns; ++column) lastRowTiles += grid.tileAtPlace(c.rows - 1, column) != nullptr;
+    EXPECT_EQ(lastRowTiles, c.tags - (c.rows - 1) * c.columns) << "no tile past the last tag";
+  }
+}
+
+TEST_F(CatalogueTabs, ATappedTagPushesTheListOfItsNameEscaped) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"言情", "tags.php?tag=%E8%A8%80%E6%83%85"},
+      {"武 侠", "tags.php?tag=%E6%AD%A6%20%E4%BE%A0"},
+      {"R&B", "tags.php?tag=R%26B"},
+  };
+  for (const auto& [name, address] : cases) {
+    serveTags({name});
+    auto screen = std::make_shared<TagViewController>();
+    showInTabs(screen, 3);
+    UserProfile::setShouldReload(false);
+    auto tile = screen->tableView()->tileAtPlace(0, 0);
+    ASSERT_TRUE(tile) << name;
+    ui::TouchInjector(*window).tap(tile->convertPointToView({30, 20}, nullptr));
+    settle();
+    auto list = pushedList(3);
+    ASSERT_TRUE(list) << name;
+    EXPECT_EQ(list->title(), name);
+    EXPECT_EQ(list->urlString(), base() + address);
+    EXPECT_TRUE(UserProfile::shouldReload()) << "set before the push";
+  }
+}
+
+TEST_F(CatalogueTabs, APlaceTheTagListDoesNotHoldPushesNothing) {
+  serveTags({"甲", "乙"});
+  auto screen = std::make_shared<TagViewController>();
+  showInTabs(screen, 3);
+  UserProfile::setShouldReload(false);
+  screen->didSelectTile(*screen->tableView(), 0, 2, {});
+  screen->didSelectTile(*screen->tableView(), 5, 0, {});
+  server.holdBack("/tovrelle/xml/alltag.xml");
+  screen->refresh();
+  screen->didSelectTile(*screen->tableView(), 0, 0, {});
+  EXPECT_EQ(topOf(3), screen.get());
+  EXPECT_FALSE(UserProfile::shouldReload());
+  server.release("/tovrelle/xml/alltag.xml");
+}
+
+// --- Search ---
+
+TEST_F(CatalogueTabs, ASearchPushesTheListOfTheTextAsTyped) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"abc", "search.php?keyword=abc"},
+      {"言情", "search.php?keyword=%E8%A8%80%E6%83%85"},
+      {"  ", "search.php?keyword=%20%20"},
+  };
+  for (const auto& [text, address] : cases) {
+    auto screen = std::make_shared<SearchViewController>();
+    showInTabs(screen, catalogue::kSearchTab);
+    ui::TouchInjector(*window).tap(screen->searchBar()->textField()->convertPointToView({40, 15}, nullptr));
+    ASSERT_TRUE(screen->searchBar()->isFirstResponder());
+    screen->searchBar()->textField()->insertText(text);
+    screen->searchBar()->textField()->insertText("\n");
+    settle();
+    auto list = pushedList(catalogue::kSearchTab);
+    ASSERT_TRUE(list) << text;
+    EXPECT_EQ(list->title(), "'" + text + "'搜索结果");
+    EXPECT_EQ(list->urlString(), base() + address);
+    EXPECT_EQ(barTitles(*list), std::make_pair(std::string(), std::string())) << "no search button on the search tab";
+    EXPECT_FALSE(screen->searchBar()->isFirstResponder());
+    EXPECT_EQ(screen->searchBar()->text(), text) << "the text stays for the way back";
+  }
+  auto screen = std::make_shared<SearchViewController>();
+  showInTabs(screen, catalogue::kSearchTab);
+  screen->searchBarSearchButtonClicked(*screen->searchBar());
+  settle();
+  EXPECT_EQ(topOf(catalogue::kSearchTab), screen.get()) << "an empty text searches nothing";
+}
+
+TEST_F(CatalogueTabs, EditingShowsTheScopeBarAndTheGreyCancelButton) {
+  auto screen = std::make_shared<SearchViewController>();
+  showInTabs(screen, catalogue::kSearchTab);
+  auto& bar = *screen->searchBar();
+  ASSERT_TRUE(bar.becomeFirstResponder());
+  settle();
+  EXPECT_TRUE(bar.showsScopeBar());
+  EXPECT_EQ(bar.frame().height(), 88);
+  EXPECT_TRUE(bar.showsCancelButton());
+  EXPECT_EQ(bar.cancelButton()->currentTitle(), "取消");
+  EXPECT_EQ(bar.cancelButton()->currentTitleColor(), graphics::Color::grey(0.5));
+  bar.textField()->insertText("狐");
+  bar.cancelButton()->sendActionsForControlEvents(ui::ControlEvent::touchUpInside);
+  settle();
+  EXPECT_FALSE(bar.isFirstResponder());
+  EXPECT_FALSE(bar.showsScopeBar());
+  EXPECT_EQ(bar.frame().height(), 44);
+  EXPECT_FALSE(bar.showsCancelButton());
+  EXPECT_EQ(bar.text(), "狐");
+  EXPECT_EQ(topOf(catalogue::kSearchTab), screen.get());
+}
+
+TEST_F(CatalogueTabs, HotKeywordsFillTheListAndTheCloud) {
+  keepKeywords({"剑客", "面摊", "镖局", "听琴", "灯笼", "驿站", "修表铺", "菜园"});
+  auto screen = std::make_shared<SearchViewController>();
+  showInTabs(screen, catalogue::kSearchTab);
+  EXPECT_EQ(screen->title(), "搜索");
+  ASSERT_EQ(screen->keywordsView()->numberOfRows(), 8);
+  auto cloud = screen->cloudView();
+  ASSERT_EQ(cloud->numberOfTags(), 8) << "the cloud's data source was set once the keywords were read";
+  EXPECT_EQ(cloud->labels()[0]->text(), "剑客");
+  EXPECT_EQ(cloud->labels()[0]->textColor(), graphics::Color::rgb(1, 0, 0));
+  EXPECT_EQ(cloud->labels()[7]->textColor(), graphics::Color::rgb(1, 0, 0));
+  EXPECT_EQ(cloud->labels()[3]->textColor(), graphics::Color::rgb(1, 0.5, 0));
+  EXPECT_EQ(screen->tagNameOfIndex(*cloud, 8), "");
+  EXPECT_EQ(screen->tagNameOfIndex(*cloud, -1), "");
+
+  // A keyword row fills the bar, searches and lets go of its selection.
+  auto row = screen->keywordsView()->cellForRowAtIndexPath({0, 1});
+  EXPECT_EQ(row->textLabel()->text(), "· 面摊");
+  ui::TouchInjector(*window).tap(row->convertPointToView({60, 22}, nullptr));
+  settle();
+  ASSERT_TRUE(pushedList(catalogue::kSearchTab));
+  EXPECT_EQ(pushedList(catalogue::kSearchTab)->title(), "'面摊'搜索结果");
+  EXPECT_EQ(screen->searchBar()->text(), "面摊");
+  EXPECT_FALSE(screen->keywordsView()->indexPathForSelectedRow());
+
+  // A tapped tag of the cloud does the same.
+  navigations[catalogue::kSearchTab]->popViewController(false);
+  settle();
+  screen->labelClicked("菜园");
+  settle();
+  ASSERT_TRUE(pushedList(catalogue::kSearchTab));
+  EXPECT_EQ(pushedList(catalogue::kSearchTab)->urlString(), base() + "search.php?keyword=%E8%8F%9C%E5%9B%AD");
+}
+
+TEST_F(CatalogueTabs, AKeywordFileThatIsNoListOfTextsGivesNoKeywords) {
+  const std::vector<std::string> files = {
+      "",
+      "<plist><dict><key>a</key><string>b</string></dict></plist>",
+      "<plist><array><string>a</string><integer>3</integer></array></plist>",
+      "not a property list",
+  };
+  for (const auto& bytes : files) {
+    foundation::makeFolders(catalogue::hotKeywordsPath().parent_path());
+    foundation::writeFileAtomically(catalogue::hotKeywordsPath(), bytes);
+    auto screen = std::make_shared<SearchViewController>();
+    showInTabs(screen, catalogue::kSearchTab);
+    EXPECT_EQ(screen->keywordsView()->numberOfRows(), 0) << bytes;
+    EXPECT_EQ(screen->cloudView()->numberOfTags(), 0) << bytes;
+    screen->searchBar()->setText("阿禾");
+    screen->doSearch(*screen->searchBar());
+    settle();
+    EXPECT_TRUE(pushedList(catalogue::kSearchTab)) << "a typed search still works";
+  }
+}
