@@ -176,12 +176,11 @@ void CityBookListViewController::decideButton(CityTableCell& cell, const std::sh
   if (!button) return;
   const std::string& url = book->url();
   // Queued or running: the button waits as the interface file has it.
-  if (!url.empty() && catalogue::downloadingQueue().contains(url)) {
+  if (!url.empty() && catalogue::isDownloading(url)) {
     button->setEnabled(false);
     return;
   }
-  auto downloaded = catalogue::downloadedQueue();
-  const bool listed = !url.empty() && downloaded.contains(url);
+  const bool listed = !url.empty() && catalogue::isListedAsDownloaded(url);
   if (listed && foundation::isSafePathComponent(book->name())) {
     switch (catalogue::downloadedBookState(book->name())) {
       case DownloadedBookState::readable: {
@@ -205,6 +204,7 @@ void CityBookListViewController::decideButton(CityTableCell& cell, const std::sh
   }
   // No book on disk and none on the way: the entry goes, and only then is the store written.
   if (listed) {
+    auto downloaded = catalogue::downloadedQueue();
     downloaded.erase(url);
     catalogue::storeDownloadedQueue(std::move(downloaded));
     foundation::UserDefaults::standard().synchronize();

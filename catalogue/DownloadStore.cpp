@@ -19,6 +19,10 @@ foundation::Dictionary downloadedQueue() {
   return store().getDictionary(kDownloadedQueueKey).value_or(foundation::Dictionary{});
 }
 
+bool isDownloading(const std::string& url) { return store().dictionaryHasKey(kDownloadingQueueKey, url); }
+
+bool isListedAsDownloaded(const std::string& url) { return store().dictionaryHasKey(kDownloadedQueueKey, url); }
+
 void storeDownloadingQueue(foundation::Dictionary queue) { store().set(kDownloadingQueueKey, std::move(queue)); }
 
 void storeDownloadedQueue(foundation::Dictionary queue) { store().set(kDownloadedQueueKey, std::move(queue)); }

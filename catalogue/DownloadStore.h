@@ -15,6 +15,9 @@ inline constexpr const char* kDeletedBooksKey = "deletedBooks";
 // A missing or malformed queue reads as empty.
 foundation::Dictionary downloadingQueue();
 foundation::Dictionary downloadedQueue();
+// Whether a queue holds the URL, asked without copying the queue.
+bool isDownloading(const std::string& url);
+bool isListedAsDownloaded(const std::string& url);
 // Stores the whole queue under its key (the store is not synchronised).
 void storeDownloadingQueue(foundation::Dictionary queue);
 void storeDownloadedQueue(foundation::Dictionary queue);

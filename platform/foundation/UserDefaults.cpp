@@ -119,6 +119,14 @@ std::optional<Value> UserDefaults::object(const std::string& key) const {
   return it->second;
 }
 
+bool UserDefaults::dictionaryHasKey(const std::string& key, const std::string& entryKey) const {
+  std::lock_guard lock(storage_->mutex);
+  auto it = storage_->values.find(key);
+  if (it == storage_->values.end()) return false;
+  const Dictionary* dictionary = it->second.asDictionary();
+  return dictionary && dictionary->contains(entryKey);
+}
+
 std::optional<bool> UserDefaults::getBool(const std::string& key) const {
   auto v = object(key);
   return v ? v->asBool() : std::nullopt;

@@ -41,6 +41,9 @@ class UserDefaults {
   std::optional<Data> getData(const std::string& key) const;
   std::optional<Array> getArray(const std::string& key) const;
   std::optional<Dictionary> getDictionary(const std::string& key) const;
+  // Whether the dictionary under `key` has an entry under `entryKey`, asked
+  // without copying the dictionary (a list asks it for every row it builds).
+  bool dictionaryHasKey(const std::string& key, const std::string& entryKey) const;
 
   // The platform's plain reads: false, 0 or 0.0 when absent or of another type.
   bool boolForKey(const std::string& key) const { return getBool(key).value_or(false); }

@@ -195,3 +195,18 @@ TEST(UserDefaults, ReopeningFlushesTheStoreItReplaces) {
   UserDefaults::reopenStandard();
   EXPECT_EQ(UserDefaults::standard().getInteger("currentPage_书"), 9);
 }
+
+TEST(UserDefaults, ADictionarysKeysAreAskedForWithoutCopyingIt) {
+  testsupport::TestWorld world;
+  auto& store = foundation::UserDefaults::standard();
+  store.set("queue", foundation::Dictionary{{"http://a/1.zip", foundation::Value("书")}});
+  store.set("text", foundation::Value("http://a/1.zip"));
+  struct Case {
+    std::string key, entry;
+    bool has;
+  };
+  for (const auto& c : {Case{"queue", "http://a/1.zip", true}, Case{"queue", "http://a/2.zip", false},
+                        Case{"text", "http://a/1.zip", false}, Case{"missing", "http://a/1.zip", false}}) {
+    EXPECT_EQ(store.dictionaryHasKey(c.key, c.entry), c.has) << c.key << " " << c.entry;
+  }
+}
