@@ -94,7 +94,7 @@ struct World {
     }
     catalogue::storeDownloadingQueue(downloading);
     catalogue::storeDownloadedQueue(downloaded);
-    foundation::UserDefaults::standard().synchronize();
+    foundation::UserDefaults::standard().flush();
 
     screen = std::make_shared<CityBookListViewController>();
     screen->view();
@@ -104,6 +104,7 @@ struct World {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     // From here on, anything that reaches the disk is a row writing the store.
+    foundation::BackgroundExecutor::shared().waitIdle();
     fs::remove_all(foundation::preferencesDirectory());
   }
   ~World() {
@@ -114,6 +115,7 @@ struct World {
   }
 
   bool storeWritten() const {
+    foundation::BackgroundExecutor::shared().waitIdle();
     return !foundation::listFolder(foundation::preferencesDirectory()).value_or(std::vector<std::string>{}).empty();
   }
 

@@ -168,7 +168,8 @@ TEST_F(BookListScreen, RowsWriteTheStoreOnlyWhenTheyDropAnEntry) {
   catalogue::storeDownloadedQueue(downloaded);
   foundation::makeFolders(catalogue::bookFolder(books[1].name));
   foundation::makeFolders(catalogue::bookFolder(books[2].name));
-  foundation::UserDefaults::standard().synchronize();
+  foundation::UserDefaults::standard().flush();
+  world.settle();
   forgetStoreOnDisk();
 
   auto screen = showNewest();

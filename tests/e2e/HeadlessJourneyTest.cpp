@@ -1,6 +1,7 @@
 // Runs the novelshelf program itself, headless, as a user of the scripts would.
 #include <gtest/gtest.h>
 
+#include "tests/e2e/CatalogueProcess.h"
 #include "tests/e2e/HeadlessProgram.h"
 #include "tests/host/PngSize.h"
 #include "tests/support/TestEnvironment.h"
@@ -61,6 +62,10 @@ TEST_F(HeadlessJourney, FailedExpectExitsNamingTheLine) {
 }
 
 TEST_F(HeadlessJourney, WithoutADisplayTheDemoRunsHeadless) {
+  // The demo browses the catalogue as well.
+  e2e::CatalogueProcess catalogue(folder.path());
+  ASSERT_TRUE(catalogue.isServing());
+  catalogue.becomeCatalogueOf(folder.path() / "home");
   const ProgramRun run = novelshelf({}, "env -u DISPLAY -u WAYLAND_DISPLAY NOVELSHELF_HOME=home");
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("no display"), std::string::npos) << run.output;
