@@ -10,9 +10,9 @@
 
 SearchViewController::SearchViewController(std::string nibName) : ui::ViewController(std::move(nibName)) {
   registerTagCloudInterfaceClass();
-  declareOutlet("keywordsView", ui::outletInto(keywordsView_));
-  declareOutlet("searchBar", ui::outletInto(searchBar_));
-  declareOutlet("cloudView", ui::outletInto(cloudView_));
+  declareOutlet("keywordsView", outletInto(keywordsView_));
+  declareOutlet("searchBar", outletInto(searchBar_));
+  declareOutlet("cloudView", outletInto(cloudView_));
 }
 
 SearchViewController::~SearchViewController() = default;

@@ -12,7 +12,7 @@
 
 TagViewController::TagViewController(std::string nibName) : ui::ViewController(std::move(nibName)) {
   registerTileGridInterfaceClass();
-  declareOutlet("tableView", ui::outletInto(tableView_));
+  declareOutlet("tableView", outletInto(tableView_));
 }
 
 TagViewController::~TagViewController() = default;

@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,14 +23,6 @@ struct InterfaceLoadResult {
 InterfaceLoadResult loadInterface(const std::string& name, ViewController& owner);
 // The same from JSON text (tests, and files read elsewhere); `file` names it in errors.
 InterfaceLoadResult loadInterfaceText(const std::string& text, const std::string& file, ViewController& owner);
-
-// An outlet setter that keeps the view in `member` when it is a `V` (and
-// nothing otherwise): for the parts of views that take their content from a
-// file, such as cells, through a stand-in owner.
-template <typename V>
-std::function<void(std::shared_ptr<View>)> outletInto(std::shared_ptr<V>& member) {
-  return [&member](std::shared_ptr<View> view) { member = std::dynamic_pointer_cast<V>(std::move(view)); };
-}
 
 // Makes screens with an interface file load it through loadInterface. A file
 // that does not load is logged as an error and the screen gets an empty view.
