@@ -123,11 +123,15 @@ INSTANTIATE_TEST_SUITE_P(Devices, ReadingJourney, ::testing::Values("phone", "ph
 class DemoJourney : public HeadlessJourney, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(DemoJourney, TheDemoPlaysToItsEnd) {
+  e2e::CatalogueProcess catalogue(folder.path());
+  ASSERT_TRUE(catalogue.isServing());
+  catalogue.becomeCatalogueOf(folder.path() / "home");
   const fs::path script = fs::path(NOVELSHELF_PROGRAM).parent_path().parent_path() / "resources" / "demo.script";
   const ProgramRun run = novelshelf(
       {"--headless", "--device", GetParam(), "--script", script.string(), "--screenshots", "shots", "--home", "home"});
   EXPECT_EQ(run.status, 0) << GetParam() << ":\n" << run.output;
   EXPECT_TRUE(fs::exists(folder.path() / "shots" / "08-back-from-background.png")) << run.output;
+  EXPECT_TRUE(fs::exists(folder.path() / "shots" / "22-tag-cloud-turning.png")) << run.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, DemoJourney, ::testing::Values("phone", "phone568", "tablet"));
