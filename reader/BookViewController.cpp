@@ -68,7 +68,10 @@ std::string BookViewController::chapterPath(int32_t index) const { return chapte
 
 void BookViewController::viewDidLoad() {
   ui::Application::shared().setStatusBarHidden(true, true);
-  if (tipImageView_ && !foundation::UserDefaults::standard().object("hasShownTipsImage")) tipImageView_->setAlpha(0.9);
+  if (tipImageView_) {
+    if (!foundation::UserDefaults::standard().object("hasShownTipsImage")) tipImageView_->setAlpha(0.9);
+    else tipImageView_->setImage({});  // a full-screen picture that will not show again
+  }
   showTime();
   UserProfile::setShouldReload(true);
 

@@ -85,6 +85,7 @@ void BookViewController::userDidTapView(const std::vector<std::string>& tapPoint
   if (tapPoint.size() != 2) return;
   if (tipImageView_ && tipImageView_->alpha() != 0) {
     tipImageView_->setAlpha(0);
+    tipImageView_->setImage({});  // shown once: its pixels are not kept
     foundation::UserDefaults::standard().set("hasShownTipsImage", "1");
     foundation::UserDefaults::standard().synchronize();
   }
@@ -104,6 +105,8 @@ void BookViewController::addPageTurnTransition(bool forward) {
   transition.subtype = forward ? ui::TransitionSubtype::fromRight : ui::TransitionSubtype::fromLeft;
   transition.duration = 0.2;
   transition.timingFunction = ui::TimingFunction::easeIn();
+  // The page turned away leaves the screen: its surface holds the snapshot.
+  if (textView1_ && textView2_ && textView3_) transition.reusesSurfaceOf = viewsBySlot()[1];
   nav->view()->layer().addAnimation(transition);
 }
 

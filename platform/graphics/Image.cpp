@@ -22,9 +22,21 @@ std::mutex& namedMutex() {
   return mutex;
 }
 
+// Small images (icons, tiles, caps) are kept for the whole run. A large
+// picture (a full-screen one shown once) is kept only while something holds
+// it: megabytes of pixels are not worth keeping for a second look.
+constexpr std::int64_t kKeptPixelBytes = 1 << 20;
+
+struct NamedImage {
+  Image kept;                           // a small image (or none: the name failed)
+  std::weak_ptr<cairo_surface_t> held;  // a large picture, while it lives
+  double scale = 1;
+  bool large = false;
+};
+
 // Keyed by the full path, so a test or host that moves the bundle gets fresh images.
-std::unordered_map<std::string, Image>& namedImages() {
-  static std::unordered_map<std::string, Image> images;
+std::unordered_map<std::string, NamedImage>& namedImages() {
+  static std::unordered_map<std::string, NamedImage> images;
   return images;
 }
 
@@ -112,7 +124,10 @@ Image Image::named(const std::string& name) {
   const std::string key = plain.string() + (wantsDouble ? "@2x" : "@1x");
   {
     std::lock_guard lock(namedMutex());
-    if (auto found = namedImages().find(key); found != namedImages().end()) return found->second;
+    if (auto found = namedImages().find(key); found != namedImages().end()) {
+      if (!found->second.large) return found->second.kept;
+      if (auto surface = found->second.held.lock()) return Image(std::move(surface), found->second.scale);
+    }
   }
   // Loaded outside the lock; two threads racing for one name both decode, one wins.
   Image image;
@@ -120,8 +135,16 @@ Image Image::named(const std::string& name) {
       plain.parent_path() / (plain.stem().string() + "@2x" + plain.extension().string());
   if (wantsDouble && foundation::fileExists(doubled)) image = fromFile(doubled, 2);
   if (image.isEmpty()) image = fromFile(plain);
+  const bool large = std::int64_t{image.pixelWidth()} * image.pixelHeight() * 4 > kKeptPixelBytes;
   std::lock_guard lock(namedMutex());
-  return namedImages().try_emplace(key, std::move(image)).first->second;
+  const auto [found, added] = namedImages().try_emplace(key);
+  NamedImage& entry = found->second;
+  if (!added) {  // another thread won the race
+    if (!entry.large) return entry.kept;
+    if (auto surface = entry.held.lock()) return Image(std::move(surface), entry.scale);
+  }
+  entry = large ? NamedImage{{}, image.surface_, image.scale_, true} : NamedImage{image, {}, image.scale_, false};
+  return image;
 }
 
 void Image::clearNamedCache() {

@@ -288,6 +288,29 @@ bool AnimationEngine::addAnimation(View& view, const BasicAnimation& animation, 
   return true;
 }
 
+// The view's rendering of this moment. Made in the surface of a view that
+// leaves with the change when that surface is what covers the view beneath
+// everything else; the leaving view lets go of it and draws again if it shows.
+std::shared_ptr<graphics::Bitmap> AnimationEngine::snapshotOf(View& view, graphics::Size size, View* leaving) {
+  if (leaving && leaving->layer().backing()) {
+    graphics::Bitmap canvas = *leaving->layer().backing();  // shares the pixels
+    bool drawn = false;
+    {
+      graphics::Context context(canvas);
+      drawn = compositor::drawContentsOverCover(context, view, *leaving);
+    }
+    if (drawn) {
+      leaving->layer().releaseBacking();
+      return std::make_shared<graphics::Bitmap>(std::move(canvas));
+    }
+  }
+  const Window* window = view.window();
+  auto snapshot = std::make_shared<graphics::Bitmap>(size, window ? window->scale() : 2.0);
+  graphics::Context context(*snapshot);
+  compositor::drawContents(context, view);
+  return snapshot;
+}
+
 bool AnimationEngine::addTransition(View& view, const Transition& transition, const std::string& key) {
   if (!(transition.duration > 0)) return false;
   Record* record = recordFor(view);
@@ -296,15 +319,12 @@ bool AnimationEngine::addTransition(View& view, const Transition& transition, co
   present(view, *record, now());
   const graphics::Size size = view.presentationState().bounds.size;
   std::shared_ptr<graphics::Bitmap> snapshot;
-  if (!size.isEmpty()) {
-    const Window* window = view.window();
-    snapshot = std::make_shared<graphics::Bitmap>(size, window ? window->scale() : 2.0);
-    graphics::Context context(*snapshot);
-    compositor::drawContents(context, view);
-  }
+  if (!size.isEmpty()) snapshot = snapshotOf(view, size, transition.reusesSurfaceOf);
   const std::string& slot = key.empty() ? std::string(Layer::kTransitionKey) : key;
   std::erase_if(record->keyed, [&](const KeyedAnimation& k) { return k.key == slot; });
-  record->keyed.push_back({slot, transition, now(), std::move(snapshot)});
+  Transition kept = transition;
+  kept.reusesSurfaceOf = nullptr;  // not to be read after this call
+  record->keyed.push_back({slot, kept, now(), std::move(snapshot)});
   present(view, *record, now());
   return true;
 }

@@ -93,6 +93,7 @@ class AnimationEngine {
     unsigned writtenFields = 0;  // the overrides this engine set at the last update
   };
 
+  static std::shared_ptr<graphics::Bitmap> snapshotOf(View& view, graphics::Size size, View* leaving);
   Record* recordFor(View& view);
   const Record* findRecord(const View& view) const;
   // Presents the record's values at `now`, dropping what has ended; false

@@ -43,6 +43,7 @@ double effectiveRadius(const View& view, const Rect& shape) {
 struct Cover {
   std::vector<const View*> path;  // from the view drawn down to the first covering view
   bool byBacking = false;         // its drawn content covers (else its background)
+  Rect shape;                     // the covering view's rectangle in the top view's space
 };
 
 struct OpaqueArea {
@@ -84,14 +85,21 @@ bool placedPlainly(const View& view, const LayerState& state) {
   return layer.presentedTransform3D().isIdentity() && !layer.presentation().transition;
 }
 
+// The size of what shows as the view's content: its drawn surface, else its
+// layer's image; none for a view with neither.
+std::optional<graphics::Size> contentSize(const View& view) {
+  if (const graphics::Bitmap* backing = view.layer().backing(); backing && !backing->isEmpty()) return backing->size();
+  if (const graphics::Image& image = view.layer().contents(); !image.isEmpty()) return image.size();
+  return std::nullopt;
+}
+
 // Whether the view's own content is opaque over its whole shape, and by its drawn content.
 std::optional<bool> opaqueContent(const View& view, const LayerState& state) {
   if (view.layer().cornerRadius() > 0) return std::nullopt;
   const Rect shape{0, 0, state.bounds.width(), state.bounds.height()};
-  const graphics::Bitmap* backing = view.layer().backing();
-  if (view.isOpaque() && backing && !backing->isEmpty() &&
-      placeContent(view.contentMode(), backing->size(), shape) == shape)
-    return true;
+  if (view.isOpaque()) {
+    if (const auto size = contentSize(view); size && placeContent(view.contentMode(), *size, shape) == shape) return true;
+  }
   if (state.backgroundColor.isColor() && state.backgroundColor.color().alpha >= 1) return false;
   return std::nullopt;
 }
@@ -104,7 +112,7 @@ void collectOpaque(const View& view, const LayerState& state, const Rect& shape,
   path.push_back(&view);
   if (const auto byBacking = opaqueContent(view, state)) {
     const Rect shown = shape.intersection(clip).intersection(region);
-    if (!shown.isEmpty()) found.push_back({Cover{path, *byBacking}, shown});
+    if (!shown.isEmpty()) found.push_back({Cover{path, *byBacking, shape}, shown});
   }
   if (!view.subviews().empty() && view.layer().sublayerTransform().isIdentity() &&
       !(view.clipsToBounds() && view.layer().cornerRadius() > 0)) {
@@ -135,7 +143,8 @@ std::optional<Cover> firstOfLastCovering(std::vector<OpaqueArea>& found, const R
 // While drawing down the path to a cover, what lies beneath it is skipped.
 struct CoverWalk {
   const Cover* cover = nullptr;
-  std::size_t depth = 0;  // the path's view being drawn
+  std::size_t depth = 0;          // the path's view being drawn
+  bool coverAlreadyDrawn = false;  // the target is the cover's own surface
   bool active() const { return cover != nullptr; }
 };
 
@@ -168,9 +177,18 @@ void drawBackground(cairo_t* cr, const LayerState& state, const Rect& shape, dou
   }
 }
 
+void drawContentsImage(cairo_t* cr, const View& view, const Rect& shape) {
+  const graphics::Image& image = view.layer().contents();
+  if (image.isEmpty()) return;
+  const Rect place = placeContent(view.contentMode(), image.size(), shape);
+  if (place.isEmpty()) return;
+  graphics::Context local(cr);
+  local.drawImage(image, place);
+}
+
 void drawBacking(cairo_t* cr, const View& view, const Rect& shape, bool replace = false) {
   const graphics::Bitmap* backing = view.layer().backing();
-  if (!backing || backing->isEmpty()) return;
+  if (!backing || backing->isEmpty()) return drawContentsImage(cr, view, shape);
   const graphics::Size size = backing->size();
   const Rect place = placeContent(view.contentMode(), size, shape);
   if (place.isEmpty()) return;
@@ -226,7 +244,8 @@ void drawLiveLayer(graphics::Context& context, const View& view, const LayerStat
     addRoundedRect(cr, shape, radius);
     cairo_clip(cr);
   }
-  if (!onPath || isCover) drawBacking(cr, view, shape, (isCover && walk.cover->byBacking) || replacesExactly(cr, view, state));
+  if ((!onPath || isCover) && !(isCover && walk.coverAlreadyDrawn))
+    drawBacking(cr, view, shape, (isCover && walk.cover->byBacking) || replacesExactly(cr, view, state));
   if (isCover) walk.cover = nullptr;  // all that follows is drawn
   if (!view.subviews().empty()) {
     context.translate(-state.bounds.x(), -state.bounds.y());
@@ -257,9 +276,9 @@ void drawLayer(graphics::Context& context, const View& view, const LayerState& s
 // Where a view without subviews can draw: its shape, and its content where
 // the content mode places it.
 Rect ownExtent(const View& view, const Rect& shape) {
-  const graphics::Bitmap* backing = view.layer().backing();
-  if (!backing || backing->isEmpty()) return shape;
-  return shape.unionWith(placeContent(view.contentMode(), backing->size(), shape));
+  const auto size = contentSize(view);
+  if (!size) return shape;
+  return shape.unionWith(placeContent(view.contentMode(), *size, shape));
 }
 
 bool isOutsideClip(graphics::Context& context, const View& view, const Rect& shape) {
@@ -317,6 +336,29 @@ void drawContents(graphics::Context& context, const View& view) {
   if (cover) walk.cover = &*cover;
   drawLayer(context, view, state, walk);
   context.restore();
+}
+
+bool drawContentsOverCover(graphics::Context& context, const View& view, const View& coverView) {
+  const LayerState state = view.presentationState();
+  const auto cover = coverOf(context, view, state);
+  const graphics::Bitmap* backing = coverView.layer().backing();
+  if (!cover || !cover->byBacking || cover->path.back() != &coverView || !backing) return false;
+  const Rect whole{0, 0, state.bounds.width(), state.bounds.height()};
+  if (cover->shape != whole || backing->size() != whole.size) return false;
+  // The target must be that very surface, unmoved and unscaled.
+  cairo_t* cr = context.cairo();
+  if (cairo_get_target(cr) != backing->cairoSurface()) return false;
+  cairo_matrix_t matrix;
+  cairo_get_matrix(cr, &matrix);
+  if (matrix.xx != 1 || matrix.yy != 1 || matrix.xy != 0 || matrix.yx != 0 || matrix.x0 != 0 || matrix.y0 != 0)
+    return false;
+  context.save();
+  CoverWalk walk;
+  walk.cover = &*cover;
+  walk.coverAlreadyDrawn = true;
+  drawLayer(context, view, state, walk);
+  context.restore();
+  return true;
 }
 
 bool coversOpaquely(graphics::Context& context, const View& view) {

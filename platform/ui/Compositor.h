@@ -23,6 +23,13 @@ void drawView(graphics::Context& context, const View& view);
 // the context's clip) are left out, and that view replaces what was there.
 void drawContents(graphics::Context& context, const View& view);
 
+// drawContents into the drawn surface of `cover`, which the context draws
+// into at its top left: done when that surface is what covers all of `view`
+// beneath everything else, so that its pixels are already in place. False,
+// with nothing drawn, otherwise. A transition's snapshot is made this way in
+// the surface of a page that is leaving.
+bool drawContentsOverCover(graphics::Context& context, const View& view, const View& cover);
+
 // Whether drawContents would cover all of the view within the context's clip
 // with opaque paint, so that nothing need be cleared beneath it.
 bool coversOpaquely(graphics::Context& context, const View& view);

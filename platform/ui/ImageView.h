@@ -7,7 +7,8 @@ namespace ui {
 // Shows an image laid into the bounds by the view's content mode (scale to
 // fill by default; a stretchable image keeps its caps). With a highlighted
 // image, that one shows while the view is highlighted. Takes no touches by
-// default.
+// default. The image is the layer's contents: it is composited as it is,
+// never drawn into a surface of the view's own.
 class ImageView : public View {
  public:
   ImageView();
@@ -28,17 +29,13 @@ class ImageView : public View {
   // The image's size.
   graphics::Size sizeThatFits(graphics::Size size) const override;
 
-  void draw(graphics::Context& context, const graphics::Rect& rect) override;
-
- protected:
-  void layoutSubviews() override;
-  void contentModeDidChange() override { setNeedsDisplay(); }
 
  private:
+  void showCurrentImage() { layer().setContents(currentImage()); }
+
   graphics::Image image_;
   graphics::Image highlightedImage_;
   bool highlighted_ = false;
-  graphics::Size drawnSize_;
 };
 
 }  // namespace ui

@@ -7,6 +7,7 @@
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Fill.h"
 #include "platform/graphics/Geometry.h"
+#include "platform/graphics/Image.h"
 #include "platform/graphics/Transform3D.h"
 #include "platform/ui/LayerAnimation.h"
 
@@ -96,6 +97,15 @@ class Layer {
   // The surface the view's last draw() painted, at the window's scale, the
   // size of the bounds it was drawn at; null for a view that does not draw.
   const graphics::Bitmap* backing() const { return backing_ ? &*backing_ : nullptr; }
+  // Lets go of the drawn surface (whoever shares it keeps it); a view that
+  // shows is drawn again at the next display pass.
+  void releaseBacking() { backing_.reset(); }
+
+  // An image shown as the content of a view that does not draw, laid into
+  // the bounds by the view's content mode. Compositing paints it straight
+  // from the image's own pixels: a picture on screen costs no second copy.
+  const graphics::Image& contents() const { return contents_; }
+  void setContents(graphics::Image image) { contents_ = std::move(image); }
 
  private:
   friend class View;
@@ -105,6 +115,7 @@ class Layer {
   graphics::Color borderColor_ = graphics::Color::black();
   PresentationOverrides presentation_;
   std::optional<graphics::Bitmap> backing_;
+  graphics::Image contents_;
   graphics::Transform3D transform3D_;
   graphics::Transform3D sublayerTransform_;
 };

@@ -11,6 +11,8 @@
 
 namespace ui {
 
+class View;
+
 // A number (angle in radians, scale factor, opacity) or a point (position).
 using KeyPathValue = std::variant<double, graphics::Point>;
 
@@ -59,6 +61,11 @@ struct Transition {
   TransitionSubtype subtype = TransitionSubtype::fromLeft;
   double duration = 0.25;
   TimingFunction timingFunction = TimingFunction::linear();
+  // A view leaving with this change (a page turned away): when its drawn
+  // surface covers the layer's whole content, the snapshot is made in that
+  // surface instead of a new one, and the view draws again if it shows.
+  // Read only while the transition is added.
+  View* reusesSurfaceOf = nullptr;
 };
 
 // A running transition as compositing shows it.

@@ -211,6 +211,7 @@ void View::notifyWillMoveToWindow(Window* newWindow) {
 }
 
 void View::notifyDidMoveToWindow() {
+  if (!window()) layer_.backing_.reset();  // drawn again when it joins a window
   didMoveToWindow();
   const auto subviews = subviews_;
   for (auto& subview : subviews) subview->notifyDidMoveToWindow();
@@ -220,16 +221,24 @@ void View::notifyDidMoveToWindow() {
 
 void View::draw(graphics::Context&, const Rect&) { baseDrawCalled_ = true; }
 
-void View::displayIfNeeded(double scale) {
-  if (!needsDisplay_) return;
-  needsDisplay_ = false;
-  if (!drawsContent_) return;
-  if (bounds_.isEmpty()) {
-    layer_.backing_.reset();
+void View::displayIfNeeded(double scale, bool shown) {
+  if (!drawsContent_) {
+    needsDisplay_ = false;
     return;
   }
   auto& backing = layer_.backing_;
-  if (!backing || backing->size() != bounds_.size || backing->scale() != scale) {
+  if (!shown || bounds_.isEmpty()) {
+    backing.reset();  // pixels nobody sees are memory for nothing
+    if (!needsDisplay_) return;
+    needsDisplay_ = false;
+    if (!bounds_.isEmpty()) drawWithoutSurface(scale);
+    return;
+  }
+  if (!needsDisplay_ && backing) return;
+  needsDisplay_ = false;
+  // A surface someone else still holds (a transition's snapshot) is theirs now.
+  const bool shared = backing && backing->sharedSurface().use_count() > 1;
+  if (!backing || shared || backing->size() != bounds_.size || backing->scale() != scale) {
     backing.emplace(bounds_.size, scale);
   } else {
     backing->clear();
@@ -244,6 +253,19 @@ void View::displayIfNeeded(double scale) {
     drawsContent_ = false;
     backing.reset();
   }
+}
+
+// The draw runs all the same (the reader relies on what drawing a page tells
+// it), into a single pixel that nothing shows.
+void View::drawWithoutSurface(double scale) {
+  graphics::Bitmap pixel(1, 1, scale);
+  baseDrawCalled_ = false;
+  {
+    graphics::Context context(pixel);
+    context.translate(-bounds_.x(), -bounds_.y());
+    draw(context, bounds_);
+  }
+  if (baseDrawCalled_) drawsContent_ = false;
 }
 
 LayerState View::modelState() const { return {center_, bounds_, transform_, alpha_, backgroundColor_}; }

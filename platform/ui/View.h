@@ -31,10 +31,13 @@ class GestureRecognizer;
 // transformed bounds; with a non-identity transform, prefer center and bounds.
 //
 // Drawing. A view that overrides draw() is layer-backed: the window's display
-// pass calls draw() into a surface of its own whenever the view is marked with
-// setNeedsDisplay() (every view starts marked), whether or not it is visible,
-// and compositing then puts the surfaces together at every render. Views that
-// do not override draw() show their background, subviews and border only.
+// pass calls draw() whenever the view is marked with setNeedsDisplay() (every
+// view starts marked), whether or not it is visible, and compositing then puts
+// the surfaces together at every render. Only what can be seen keeps pixels: a
+// view that is hidden, transparent, wholly outside its window or in no window
+// draws into no surface of its own and gives up the one it had; it is drawn
+// again when it shows. Views that do not override draw() show their
+// background, subviews and border only.
 class View : public Responder, public std::enable_shared_from_this<View> {
  public:
   View();
@@ -212,8 +215,11 @@ class View : public Responder, public std::enable_shared_from_this<View> {
  private:
   friend class Window;
 
-  // Redraws the backing surface if marked; called by the window's display pass.
-  void displayIfNeeded(double scale);
+  // Redraws the backing surface if marked, or if the view shows and has none;
+  // a view that does not show draws (when marked) without one. Called by the
+  // window's display pass.
+  void displayIfNeeded(double scale, bool shown);
+  void drawWithoutSurface(double scale);
   void insertSubview(std::shared_ptr<View> view, std::size_t index);
   void insertSubviewBeside(std::shared_ptr<View> view, const View* sibling, std::size_t offset);
   // Takes `view` out of subviews_ without any notification; false if absent.

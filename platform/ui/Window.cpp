@@ -23,6 +23,14 @@ bool treeNeedsWork(const View& view) {
   return false;
 }
 
+// The view's bounds space to its superview's, as the presented values place it.
+graphics::AffineTransform presentedToSuperview(const LayerState& state) {
+  return graphics::AffineTransform::translation(-state.bounds.x() - state.bounds.width() / 2,
+                                                -state.bounds.y() - state.bounds.height() / 2)
+      .concat(state.transform)
+      .concat(graphics::AffineTransform::translation(state.center.x, state.center.y));
+}
+
 void markTree(View& view) {
   view.setNeedsDisplay();
   for (const auto& subview : view.subviews()) markTree(*subview);
@@ -76,18 +84,57 @@ void Window::setScale(double scale) {
   markTree(*this);
 }
 
+// Both the model's placement and the presented one count: a view that an
+// animation carries off the window still shows until it has gone. What an
+// ancestor clips away does not show.
+struct Window::Placement {
+  graphics::AffineTransform model;  // bounds space to the window's
+  graphics::AffineTransform presented;
+  graphics::Rect modelClip;         // in the window's space
+  graphics::Rect presentedClip;
+  bool shown = true;
+  bool known = true;  // false below a 3D placement, where any view may show
+
+  // The placement of `view`, a subview of the view placed by this.
+  Placement below(const View& view) const {
+    const View& parent = *view.superview();
+    Placement inner = *this;
+    if (parent.clipsToBounds()) {
+      inner.modelClip = modelClip.intersection(model.apply(parent.bounds()));
+      inner.presentedClip = presentedClip.intersection(presented.apply(parent.presentationState().bounds));
+    }
+    const LayerState state = view.presentationState();
+    inner.model = view.transformToSuperview().concat(model);
+    inner.presented = presentedToSuperview(state).concat(presented);
+    inner.known = known && view.layer().presentedTransform3D().isIdentity() &&
+                  parent.layer().sublayerTransform().isIdentity();
+    inner.shown = shown && !view.isHidden() && (view.alpha() > 0 || state.alpha > 0);
+    return inner;
+  }
+
+  bool shows(const View& view) const {
+    if (!shown) return false;
+    if (!known) return true;
+    return model.apply(view.bounds()).intersects(modelClip) ||
+           presented.apply(view.presentationState().bounds).intersects(presentedClip);
+  }
+};
+
 void Window::displayIfNeeded() {
   for (int round = 0; round < kDisplayRounds; ++round) {
     layoutIfNeeded();
-    displayTree(*this);
+    const graphics::Rect whole{{0, 0}, bounds().size};
+    displayTree(*this, Placement{{}, {}, whole, whole});
     if (!treeNeedsWork(*this)) return;
   }
 }
 
-void Window::displayTree(View& view) {
-  view.displayIfNeeded(scale_);
+void Window::displayTree(View& view, const Placement& placement) {
+  view.displayIfNeeded(scale_, placement.shows(view));
   const auto subviews = view.subviews();  // drawing may change the tree
-  for (const auto& subview : subviews) displayTree(*subview);
+  for (const auto& subview : subviews) {
+    if (subview->superview() == &view) displayTree(*subview, placement.below(*subview));
+  }
 }
 
 graphics::Bitmap Window::render() { return render(scale_); }

@@ -39,9 +39,12 @@ class Window : public View {
   double scale() const { return scale_; }
   void setScale(double scale);
 
-  // The display pass: lays out what is marked, then redraws the surface of
-  // every marked view in the tree, visible or not. Drawing that marks views
-  // again is followed up in the same call, a few rounds at most.
+  // The display pass: lays out what is marked, then redraws every marked view
+  // in the tree, visible or not. Views that show within the window's bounds
+  // (as the model or an animation places them) draw into surfaces of their
+  // own; the others keep none. Drawing that marks views again is followed up
+  // in the same call, a few rounds at most. The window's own hidden flag
+  // counts for nothing here: render() shows a hidden window's contents.
   void displayIfNeeded();
 
   // What a frame needs before the window is composited: the animations'
@@ -81,7 +84,9 @@ class Window : public View {
  private:
   friend class GestureDispatch;
 
-  void displayTree(View& view);
+  // Where a view lies on the window, as far as the display pass needs to know.
+  struct Placement;
+  void displayTree(View& view, const Placement& placement);
 
   void deliver(const Event& event);
   std::shared_ptr<Touch> beginTouch(const TouchSample& sample, double now);

@@ -137,6 +137,29 @@ TEST(ImageTest, NamedImagesComeFromTheBundleAndMissingOnesAreEmpty) {
   EXPECT_TRUE(sameColor(out.pixelAt(5, 5), Color::clear()));
 }
 
+// Icons and tiles stay loaded; a large picture is kept only while held.
+TEST(ImageTest, ANamedLargePictureIsSharedWhileHeldAndLetGoAfterwards) {
+  ScopedBundle bundle;
+  ASSERT_TRUE(solidImage(8, 8, kBlue).writePNG(bundle.image("icon.png")));
+  ASSERT_TRUE(solidImage(640, 960, kRed).writePNG(bundle.image("picture.png")));
+  struct Case {
+    const char* name;
+    bool keptWhenLetGo;
+  };
+  for (const Case c : {Case{"icon.png", true}, Case{"picture.png", false}}) {
+    SCOPED_TRACE(c.name);
+    Image held = Image::named(c.name);
+    ASSERT_FALSE(held.isEmpty());
+    EXPECT_EQ(Image::named(c.name), held);
+    // A reference of cairo's own keeps the old pixels alive, unknown to the cache.
+    cairo_surface_t* const old = cairo_surface_reference(held.cairoSurface());
+    held = Image();
+    const Image again = Image::named(c.name);
+    EXPECT_EQ(again.cairoSurface() == old, c.keptWhenLetGo);
+    cairo_surface_destroy(old);
+  }
+}
+
 TEST(ImageTest, NamedImagesPreferTheDoubleSizeOnAScaleTwoDevice) {
   ScopedBundle bundle;
   ASSERT_TRUE(solidImage(8, 6, kBlue).writePNG(bundle.image("bar.png")));

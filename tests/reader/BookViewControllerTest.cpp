@@ -54,6 +54,7 @@ TEST_F(ReaderTest, TapZonesTurnPagesAndToggleTheControls) {
   EXPECT_EQ(r.currIndex(), 1);
   EXPECT_EQ(r.tipText()->text(), foundation::format("2/%d", n));
   EXPECT_EQ(UserDefaults::standard().getString("hasShownTipsImage"), "1");
+  EXPECT_TRUE(r.tipImageView()->image().isEmpty());  // its pixels go with it
   EXPECT_EQ(UserDefaults::standard().getInteger("currentPage_青石渡"), 1);
   EXPECT_EQ(r.toolBar()->alpha(), 0);  // a turn hides the controls
   bench.tap(20, 240);
@@ -485,6 +486,8 @@ TEST_F(ReaderTest, TheFirstRunPictureShowsUntilTheFirstTapAndHoldsTheControlsMea
     ReaderBench bench(w);
     auto& r = *bench.reader;
     EXPECT_DOUBLE_EQ(r.tipImageView()->alpha(), c.alpha);
+    // A picture that will not show again holds no pixels.
+    EXPECT_EQ(r.tipImageView()->image().isEmpty(), c.seenBefore);
     if (c.seenBefore) continue;
 
     auto& app = ui::Application::shared();

@@ -167,3 +167,85 @@ TEST_F(DisplayPass, ScaleChangeRedrawsAtTheNewScale) {
 }
 
 }  // namespace
+
+// Only what can be seen keeps pixels; the rest draws all the same (for what
+// drawing tells its screen) and gets its surface back when it shows.
+TEST_F(DisplayPass, ViewsThatDoNotShowKeepNoSurfaceAndAreDrawnWhenTheyShow) {
+  struct Case {
+    const char* name;
+    std::function<void(View& view, View& parent)> hide;
+    std::function<void(View& view, View& parent)> show;
+  };
+  const Case cases[] = {
+      {"hidden", [](View& v, View&) { v.setHidden(true); }, [](View& v, View&) { v.setHidden(false); }},
+      {"under a hidden view", [](View&, View& p) { p.setHidden(true); }, [](View&, View& p) { p.setHidden(false); }},
+      {"transparent", [](View& v, View&) { v.setAlpha(0); }, [](View& v, View&) { v.setAlpha(0.5); }},
+      {"beside the window", [](View& v, View&) { v.setFrame({320, 0, 50, 50}); },
+       [](View& v, View&) { v.setFrame({270, 0, 50, 50}); }},
+      {"clipped away by its superview",
+       [](View& v, View& p) {
+         p.setClipsToBounds(true);
+         v.setFrame({0, 100, 50, 50});
+       },
+       [](View& v, View& p) { v.setFrame({0, 50, 50, 50}); }},
+      {"scrolled out of its superview",
+       [](View&, View& p) {
+         p.setClipsToBounds(true);
+         p.setFrame({100, 0, 100, 100});
+         p.setBounds({100, 0, 100, 100});  // the view lies left of what the parent shows
+       },
+       [](View&, View& p) { p.setBounds({40, 0, 100, 100}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto parent = std::make_shared<View>(Rect{0, 0, 100, 100});
+    auto view = std::make_shared<PaintedView>(Rect{0, 0, 50, 50});
+    parent->addSubview(view);
+    window->addSubview(parent);
+    window->displayIfNeeded();
+    ASSERT_NE(view->layer().backing(), nullptr);
+
+    c.hide(*view, *parent);
+    window->displayIfNeeded();
+    EXPECT_EQ(view->layer().backing(), nullptr);
+    view->setNeedsDisplay();
+    window->displayIfNeeded();
+    EXPECT_EQ(view->draws, 2);  // marked: drawn without a surface
+    EXPECT_EQ(view->layer().backing(), nullptr);
+
+    c.show(*view, *parent);
+    window->displayIfNeeded();
+    EXPECT_EQ(view->draws, 3);
+    ASSERT_NE(view->layer().backing(), nullptr);
+    EXPECT_EQ(view->layer().backing()->pixelAt(0, 0), uitest::kRed);
+    window->displayIfNeeded();
+    EXPECT_EQ(view->draws, 3);
+    parent->removeFromSuperview();
+  }
+}
+
+TEST_F(DisplayPass, AViewThatLeavesItsWindowGivesUpItsSurfaceAndIsDrawnWhenItComesBack) {
+  auto view = std::make_shared<PaintedView>(Rect{0, 0, 10, 10});
+  window->addSubview(view);
+  window->displayIfNeeded();
+  view->removeFromSuperview();
+  EXPECT_EQ(view->layer().backing(), nullptr);
+  window->addSubview(view);
+  window->displayIfNeeded();
+  EXPECT_EQ(view->draws, 2);
+  ASSERT_NE(view->layer().backing(), nullptr);
+}
+
+TEST_F(DisplayPass, AViewAnAnimationCarriesOffTheWindowKeepsItsSurfaceUntilItHasGone) {
+  auto view = std::make_shared<PaintedView>(Rect{0, 0, 50, 50});
+  window->addSubview(view);
+  window->displayIfNeeded();
+  view->layer().presentation().center = view->center();  // still shown where it was
+  view->setCenter({1000, 25});
+  window->displayIfNeeded();
+  EXPECT_NE(view->layer().backing(), nullptr);
+  view->layer().clearPresentation();
+  window->displayIfNeeded();
+  EXPECT_EQ(view->layer().backing(), nullptr);
+  EXPECT_EQ(view->draws, 1);
+}

@@ -77,3 +77,17 @@ TEST(ImageView, TakesNoTouchesSoTheButtonUnderItStillWorks) {
   scene.tap({50, 50});
   EXPECT_EQ(taps, 1);
 }
+
+TEST(ImageView, ComposesItsImageStraightFromTheImagesPixels) {
+  testsupport::TestWorld world;
+  auto window = std::make_shared<Window>(Rect(0, 0, 40, 40));
+  const Image image = solidImage(40, 40, kBlue);
+  auto view = std::make_shared<ImageView>(image);
+  window->addSubview(view);
+  EXPECT_EQ(window->render(2).colorAt({20, 20}), kBlue);
+  EXPECT_EQ(view->layer().backing(), nullptr);  // no surface holds a second copy
+  EXPECT_EQ(view->layer().contents().cairoSurface(), image.cairoSurface());
+
+  view->setImage({});
+  EXPECT_EQ(window->render(2).colorAt({20, 20}), Color::clear());
+}

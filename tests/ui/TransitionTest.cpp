@@ -130,6 +130,94 @@ TEST_F(TransitionTest, ANewTransitionStartsFromWhatShowsNow) {
   EXPECT_TRUE(sameColor(at(window->render(), 45), kGreen));
 }
 
+// A pager turned from a page that leaves: the snapshot is made in the
+// leaving page's own surface, overlays and all, and shows as a fresh one would.
+class TurnSnapshotTest : public uitest::AnimationFixture {
+ protected:
+  struct Pager {
+    std::shared_ptr<ui::View> view = std::make_shared<ui::View>(Rect{0, 0, 100, 100});
+    std::shared_ptr<PaintedView> outgoing = std::make_shared<PaintedView>(Rect{0, 0, 100, 100}, kRed);
+    std::shared_ptr<PaintedView> incoming = std::make_shared<PaintedView>(Rect{100, 0, 100, 100}, kGreen);
+    std::shared_ptr<PaintedView> overlay = std::make_shared<PaintedView>(Rect{0, 0, 100, 10}, kBlue);
+
+    Pager() {
+      view->setClipsToBounds(true);
+      for (auto& page : {outgoing, incoming}) {
+        page->setOpaque(true);
+        view->addSubview(page);
+      }
+      view->addSubview(overlay);
+    }
+    // Starts a reveal from the right that may make its snapshot in `leaving`.
+    void addTurn(ui::View* leaving) {
+      Transition transition{TransitionType::reveal, TransitionSubtype::fromRight, 1.0, ui::TimingFunction::linear()};
+      transition.reusesSurfaceOf = leaving;
+      view->layer().addAnimation(transition);
+    }
+    const graphics::Bitmap* snapshot() const { return view->layer().presentation().transition->snapshot.get(); }
+  };
+
+  Color at(const graphics::Bitmap& bitmap, double x, double y) { return bitmap.colorAt(Point{x, y}); }
+};
+
+TEST_F(TurnSnapshotTest, TheLeavingPagesSurfaceHoldsTheSnapshot) {
+  Pager pager;
+  window->addSubview(pager.view);
+  window->render();
+  cairo_surface_t* const pixels = pager.outgoing->layer().backing()->cairoSurface();
+  pager.addTurn(pager.outgoing.get());
+  pager.outgoing->setFrame({-100, 0, 100, 100});
+  pager.incoming->setFrame({0, 0, 100, 100});
+  ASSERT_TRUE(pager.view->layer().presentation().transition);
+  EXPECT_EQ(pager.snapshot()->cairoSurface(), pixels);
+  EXPECT_EQ(pager.outgoing->layer().backing(), nullptr);
+  world.advance(0.5);
+  const auto mid = window->render();
+  EXPECT_TRUE(sameColor(at(mid, 25, 50), kRed));  // the old page, half gone to the left
+  EXPECT_TRUE(sameColor(at(mid, 25, 5), kBlue));   // with the overlay it had
+  EXPECT_TRUE(sameColor(at(mid, 75, 50), kGreen));
+  EXPECT_EQ(pager.outgoing->draws, 1);  // off the pager now: not drawn again
+
+  // Turned back, the page is drawn again without what the snapshot added.
+  world.advance(1.0);
+  pager.outgoing->setFrame({0, 0, 100, 100});
+  pager.incoming->setFrame({100, 0, 100, 100});
+  pager.overlay->setHidden(true);
+  EXPECT_TRUE(sameColor(at(window->render(), 50, 5), kRed));
+  EXPECT_EQ(pager.outgoing->draws, 2);
+}
+
+TEST_F(TurnSnapshotTest, APageThatDoesNotCoverTheWholeGetsAFreshSnapshot) {
+  struct Case {
+    const char* name;
+    std::function<void(Pager&)> arrange;
+  };
+  const Case cases[] = {
+      {"not opaque", [](Pager& p) { p.outgoing->setOpaque(false); }},
+      {"smaller than the pager", [](Pager& p) { p.outgoing->setFrame({0, 0, 100, 90}); }},
+      {"under an opaque view",
+       [](Pager& p) {
+         p.overlay->setOpaque(true);
+         p.overlay->setFrame({0, 0, 100, 100});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pager pager;
+    c.arrange(pager);
+    window->addSubview(pager.view);
+    window->render();
+    ASSERT_NE(pager.outgoing->layer().backing(), nullptr);
+    cairo_surface_t* const pixels = pager.outgoing->layer().backing()->cairoSurface();
+    pager.addTurn(pager.outgoing.get());
+    ASSERT_TRUE(pager.view->layer().presentation().transition);
+    EXPECT_NE(pager.snapshot()->cairoSurface(), pixels);
+    ASSERT_NE(pager.outgoing->layer().backing(), nullptr);
+    EXPECT_EQ(pager.outgoing->layer().backing()->cairoSurface(), pixels);
+    pager.view->removeFromSuperview();
+  }
+}
+
 TEST_F(TransitionTest, AWindowCrossDissolvesToAScreenPresentedOverIt) {
   auto presentedScreen = addView({0, 0, 320, 480}, kGreen);
   presentedScreen->removeFromSuperview();
