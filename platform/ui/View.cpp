@@ -221,14 +221,17 @@ void View::notifyDidMoveToWindow() {
 
 void View::draw(graphics::Context&, const Rect&) { baseDrawCalled_ = true; }
 
-void View::displayIfNeeded(double scale, bool shown) {
+void View::displayIfNeeded(double scale, bool shown, std::uint64_t pass) {
   if (!drawsContent_) {
     needsDisplay_ = false;
     return;
   }
   auto& backing = layer_.backing_;
+  if (shown) lastShownPass_ = pass;
   if (!shown || bounds_.isEmpty()) {
-    backing.reset();  // pixels nobody sees are memory for nothing
+    // Pixels nobody sees are memory for nothing, but a page a swipe has just
+    // uncovered and covered again is kept a moment, not drawn at every frame.
+    if (needsDisplay_ || bounds_.isEmpty() || pass - lastShownPass_ > Window::kPassesKeptUnseen) backing.reset();
     if (!needsDisplay_) return;
     needsDisplay_ = false;
     if (!bounds_.isEmpty()) drawWithoutSurface(scale);

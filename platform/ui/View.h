@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,8 +36,9 @@ class GestureRecognizer;
 // view starts marked), whether or not it is visible, and compositing then puts
 // the surfaces together at every render. Only what can be seen keeps pixels: a
 // view that is hidden, transparent, wholly outside its window or in no window
-// draws into no surface of its own and gives up the one it had; it is drawn
-// again when it shows. Views that do not override draw() show their
+// draws into no surface of its own, gives up the one it had once it has not
+// shown for a moment (Window::kPassesKeptUnseen), and is drawn again when it
+// shows. Views that do not override draw() show their
 // background, subviews and border only.
 class View : public Responder, public std::enable_shared_from_this<View> {
  public:
@@ -218,7 +220,7 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   // Redraws the backing surface if marked, or if the view shows and has none;
   // a view that does not show draws (when marked) without one. Called by the
   // window's display pass.
-  void displayIfNeeded(double scale, bool shown);
+  void displayIfNeeded(double scale, bool shown, std::uint64_t pass);
   void drawWithoutSurface(double scale);
   void insertSubview(std::shared_ptr<View> view, std::size_t index);
   void insertSubviewBeside(std::shared_ptr<View> view, const View* sibling, std::size_t offset);
@@ -251,6 +253,7 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   std::vector<std::shared_ptr<GestureRecognizer>> gestureRecognizers_;
 
   bool needsDisplay_ = true;
+  std::uint64_t lastShownPass_ = 0;  // the window's display pass that last showed it
   bool needsLayout_ = true;
   bool drawsContent_ = true;        // until the base draw() shows otherwise
   bool baseDrawCalled_ = false;

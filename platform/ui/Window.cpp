@@ -121,6 +121,7 @@ struct Window::Placement {
 };
 
 void Window::displayIfNeeded() {
+  ++displayPass_;
   for (int round = 0; round < kDisplayRounds; ++round) {
     layoutIfNeeded();
     const graphics::Rect whole{{0, 0}, bounds().size};
@@ -130,7 +131,7 @@ void Window::displayIfNeeded() {
 }
 
 void Window::displayTree(View& view, const Placement& placement) {
-  view.displayIfNeeded(scale_, placement.shows(view));
+  view.displayIfNeeded(scale_, placement.shows(view), displayPass_);
   const auto subviews = view.subviews();  // drawing may change the tree
   for (const auto& subview : subviews) {
     if (subview->superview() == &view) displayTree(*subview, placement.below(*subview));

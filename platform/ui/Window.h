@@ -46,6 +46,9 @@ class Window : public View {
   // in the same call, a few rounds at most. The window's own hidden flag
   // counts for nothing here: render() shows a hidden window's contents.
   void displayIfNeeded();
+  // How many display passes a view that no longer shows keeps its surface
+  // (about half a second of frames).
+  static constexpr std::uint64_t kPassesKeptUnseen = 30;
 
   // What a frame needs before the window is composited: the animations'
   // values of this moment, then the display pass.
@@ -103,6 +106,7 @@ class Window : public View {
   std::shared_ptr<ViewController> rootViewController_;
   bool keyWindow_ = false;
   double scale_ = 2;
+  std::uint64_t displayPass_ = 0;
 };
 
 }  // namespace ui

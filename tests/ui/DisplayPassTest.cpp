@@ -14,6 +14,11 @@ using uitest::PaintedView;
 
 class DisplayPass : public ::testing::Test {
  protected:
+  // Enough passes for a view that does not show to give up its surface.
+  void passUnseen() {
+    for (std::uint64_t i = 0; i <= Window::kPassesKeptUnseen; ++i) window->displayIfNeeded();
+  }
+
   std::shared_ptr<Window> window = std::make_shared<Window>(Rect{0, 0, 320, 480});
 };
 
@@ -207,6 +212,8 @@ TEST_F(DisplayPass, ViewsThatDoNotShowKeepNoSurfaceAndAreDrawnWhenTheyShow) {
 
     c.hide(*view, *parent);
     window->displayIfNeeded();
+    EXPECT_NE(view->layer().backing(), nullptr);  // kept a moment, in case it shows again at once
+    passUnseen();
     EXPECT_EQ(view->layer().backing(), nullptr);
     view->setNeedsDisplay();
     window->displayIfNeeded();
@@ -245,7 +252,18 @@ TEST_F(DisplayPass, AViewAnAnimationCarriesOffTheWindowKeepsItsSurfaceUntilItHas
   window->displayIfNeeded();
   EXPECT_NE(view->layer().backing(), nullptr);
   view->layer().clearPresentation();
-  window->displayIfNeeded();
+  passUnseen();
   EXPECT_EQ(view->layer().backing(), nullptr);
   EXPECT_EQ(view->draws, 1);
+}
+
+TEST_F(DisplayPass, AViewMarkedWhileItDoesNotShowLetsGoOfItsSurfaceAtOnce) {
+  auto view = std::make_shared<PaintedView>(Rect{0, 0, 50, 50});
+  window->addSubview(view);
+  window->displayIfNeeded();
+  view->setFrame({400, 0, 50, 50});  // a pager's page moved to the far slot and given a new page
+  view->setNeedsDisplay();
+  window->displayIfNeeded();
+  EXPECT_EQ(view->draws, 2);
+  EXPECT_EQ(view->layer().backing(), nullptr);
 }
