@@ -52,6 +52,9 @@ TEST(CssStyleTest, DefaultsShorthandsUnitsAndRefusedValues) {
       {"p{margin:10pt}", "p", {20, 0, 20, 0}, {}},                   // unknown unit
       {"p{margin-top:3px;margin-bottom:0}", "p", {3, 0, 0, 0}, {}},
       {"/* p{margin:0} */ P , div { margin : 2px !important }", "p", {2, 2, 2, 2}, {}},
+      {"/**/p{margin:3px}", "p", {3, 3, 3, 3}, {}},                  // a selector right after a comment
+      {"div, p, a{margin:2px}", "p", {2, 2, 2, 2}, {}},              // a selector between two others
+      {"p{margin:1.5.3px}", "p", {20, 0, 20, 0}, {}},                // a malformed number
       {"p.note{margin:0} #x{margin:0} div p{margin:0}", "p", {20, 0, 20, 0}, {}},  // selectors we do not match
       {"*{margin:1px} p{margin-left:4px}", "p", {1, 1, 1, 4}, {}},  // * before type selectors
       {"@media print{p{margin:0}} p{margin:6px", "p", {6, 6, 6, 6}, {}},  // at-rules, unclosed rule
@@ -79,8 +82,24 @@ TEST(CssStyleTest, FontsColoursLineHeightsAndColumns) {
   const ComputedStyle link = styleOf("a", "", parent);
   EXPECT_TRUE(link.underline);
   EXPECT_DOUBLE_EQ(link.color.blue, 0xee / 255.0);
-  EXPECT_DOUBLE_EQ(styleOf("p", "p{color:#0f0}", parent).color.green, 1);
-  EXPECT_DOUBLE_EQ(styleOf("p", "p{color:#12345}", parent).color.red, 0);  // refused: black stays
+  const struct {
+    const char* css;
+    double red, green, blue;
+  } colours[] = {
+      {"p{color:#0f0}", 0, 1, 0},
+      {"p{color:#f00}", 1, 0, 0},
+      {"p{color:#ABcdEF}", 0xab / 255.0, 0xcd / 255.0, 0xef / 255.0},
+      {"p{color:#12345}", 0, 0, 0},  // refused: black stays
+      {"p{color:#zzz}", 0, 0, 0},
+      {"p{color:#12G}", 0, 0, 0},
+      {"p{color:Blue}", 0, 0, 1},
+  };
+  for (const auto& c : colours) {
+    const graphics::Color colour = styleOf("p", c.css, parent).color;
+    EXPECT_DOUBLE_EQ(colour.red, c.red) << c.css;
+    EXPECT_DOUBLE_EQ(colour.green, c.green) << c.css;
+    EXPECT_DOUBLE_EQ(colour.blue, c.blue) << c.css;
+  }
   // A column width of 0 (or negative) gives no columns.
   EXPECT_FALSE(styleOf("body", "body{-webkit-column-width:0px}").columnWidth.has_value());
   EXPECT_FALSE(styleOf("body", "body{column-width:-3px}").columnWidth.has_value());
