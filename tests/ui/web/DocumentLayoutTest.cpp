@@ -73,6 +73,15 @@ TEST(DocumentLayoutTest, BlocksStackWithCollapsingMargins) {
       {"long text wraps into lines", kFlow, "<p>" + tenChars(2) + "永</p>",
        {{0, 20, 200, 30}, {0, 50, 200, 30}, {0, 80, 20, 30}},
        300},
+      {"a negative margin takes from the positive one it meets", kFlow + "p{margin:20px 0 -5px}",
+       "<p>永</p><p>永</p>", {{0, 20, 20, 30}, {0, 65, 20, 30}}, 300},
+      {"the body's side margins and padding narrow its lines",
+       "body{margin:0 5px 0 10px;padding:0 5px;font-size:20px;font-family:FZLanTingHeiS-R-GB}p{line-height:30px}",
+       "<p>" + tenChars(1) + "</p>", {{15, 20, 160, 30}, {15, 50, 40, 30}}, 300},
+      {"a paragraph's side margins narrow its lines", kFlow + "p{margin:20px 10px}", "<p>" + tenChars(1) + "</p>",
+       {{10, 20, 180, 30}, {10, 50, 20, 30}}, 300},
+      {"an inline element in a look of its own", kFlow + "b{font-size:40px}", "<p>永<b>永</b></p>",
+       {{0, 20, 60, 30}}, 300},
       {"a long document scrolls down", kFlow, "<p>" + tenChars(10) + "</p>",
        {{0, 20, 200, 30}, {0, 50, 200, 30}, {0, 80, 200, 30}, {0, 110, 200, 30}, {0, 140, 200, 30},
         {0, 170, 200, 30}, {0, 200, 200, 30}, {0, 230, 200, 30}, {0, 260, 200, 30}, {0, 290, 200, 30}},
@@ -151,4 +160,32 @@ TEST(DocumentLayoutTest, TextInARectAndLinksUnderAPoint) {
   EXPECT_EQ(layout.linkAt({225, 15}), "http://h/a");
   EXPECT_EQ(layout.linkAt({250, 15}), "");  // 丁
   EXPECT_EQ(layout.linkAt({225, 50}), "");  // below the line
+}
+
+TEST(DocumentLayoutTest, TheDocumentsExtent) {
+  const struct {
+    const char* name;
+    std::string css;
+    std::string body;
+    Size viewport;
+    double scrollWidth;
+    double scrollHeight;
+  } cases[] = {
+      {"the body's bottom padding and margin below the last paragraph's margin",
+       kFlow + "body{padding-bottom:10px;margin-bottom:7px}", "<p>" + tenChars(10) + "</p>", {200, 300}, 200,
+       320 + 20 + 10 + 7},
+      {"the body's own height", kFlow + "body{height:400px}", "<p>永</p>", {200, 300}, 200, 400},
+      {"columns: the body's height with its bottom padding and margin",
+       columns() + "body{padding-bottom:4px;margin-bottom:6px}", "<p>永</p>", {200, 100}, 200, 110},
+      {"columns without a height: one column as long as the text",
+       "body{margin:0;font-size:20px;font-family:FZLanTingHeiS-R-GB;column-width:200px}p{line-height:30px}",
+       "<p>" + tenChars(5) + "</p>", {200, 100}, 200, 20 + 5 * 30 + 20},
+      {"a last column holding a short line is a whole column wide", columns(), "<p>" + tenChars(2) + "永</p>",
+       {200, 100}, 400, 100},
+  };
+  for (const auto& c : cases) {
+    const DocumentLayout layout = laidOut(c.css, c.body, c.viewport);
+    EXPECT_DOUBLE_EQ(layout.scrollWidth(), c.scrollWidth) << c.name;
+    EXPECT_DOUBLE_EQ(layout.scrollHeight(), c.scrollHeight) << c.name;
+  }
 }
