@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/ViewController.h"
@@ -50,6 +51,11 @@ std::shared_ptr<ui::TableViewCell> listRowCell(const std::string& text, int row)
   cell->setSelectionStyle(ui::TableViewCellSelectionStyle::gray);
   cell->setBackgroundView(alternateRowBackground(row));
   return cell;
+}
+
+std::shared_ptr<ui::View> navigationOrOwnView(ui::ViewController& screen) {
+  auto* navigation = screen.navigationController();
+  return navigation ? navigation->view() : screen.view();
 }
 
 void ListOverlay::showSpinnerOn(const std::shared_ptr<ui::View>& view) {

@@ -63,6 +63,34 @@ class ListOverlay {
   std::shared_ptr<TipOverlay> current_;
 };
 
+// The loading steps a catalogue list screen takes from its loader, and the
+// overlay they show. `Screen` derives from it and names the view its spinner
+// covers (`spinnerHost`); its tips cover its own view.
+template <typename Screen, typename Record>
+class ListScreenLoading {
+ public:
+  bool xmlLoaded() const { return loader_->xmlLoaded(); }
+  const std::shared_ptr<TipOverlay>& HUD() const { return overlay_.current(); }
+
+  void refresh() { loader_->load(); }
+  void showLoading() { loader_->showLoading(); }
+  void showSpinner() { overlay_.showSpinnerOn(screen().spinnerHost()); }
+  void hideHUD() { overlay_.hide(); }
+  void showTips(const std::string& text) { overlay_.showTip(screen().view(), text); }
+
+ protected:
+  std::shared_ptr<CatalogueListLoader<Record>> loader_ = CatalogueListLoader<Record>::create();
+
+ private:
+  Screen& screen() { return static_cast<Screen&>(*this); }
+
+  ListOverlay overlay_;
+};
+
+// The navigation controller's view, so that a spinner covers the bar as well;
+// the screen's own view when it has no navigation controller.
+std::shared_ptr<ui::View> navigationOrOwnView(ui::ViewController& screen);
+
 // Wires a loader to its list screen, held weakly: the screen shows the
 // spinner (showLoading), its tips (showTips), hides its overlay (hideHUD) and
 // takes the list (listArrived), all on the main thread.

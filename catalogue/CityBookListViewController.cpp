@@ -9,7 +9,6 @@
 #include "components/BlurredInfoPanel.h"
 #include "components/GradientButton.h"
 #include "components/RemoteImageCache.h"
-#include "components/TipOverlay.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Format.h"
@@ -110,19 +109,6 @@ void CityBookListViewController::viewDidUnload() {
 }
 
 // --- Loading ---
-
-void CityBookListViewController::refresh() { loader_->load(); }
-
-void CityBookListViewController::showLoading() { loader_->showLoading(); }
-
-void CityBookListViewController::showSpinner() {
-  auto* navigation = navigationController();
-  overlay_.showSpinnerOn(navigation ? navigation->view() : view());
-}
-
-void CityBookListViewController::hideHUD() { overlay_.hide(); }
-
-void CityBookListViewController::showTips(const std::string& text) { overlay_.showTip(view(), text); }
 
 void CityBookListViewController::listArrived(CityBookList books) {
   allBooks_ = std::move(books);

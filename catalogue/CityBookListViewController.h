@@ -11,7 +11,6 @@
 
 class BlurredInfoPanel;
 class CityTableCell;
-class TipOverlay;
 
 // One book list of the catalogue: a row for each book with its cover,
 // title, author and description, and one button that downloads the book,
@@ -23,7 +22,8 @@ class TipOverlay;
 // (pushList). Each row asks the download queues and the disk anew when it is
 // built. Downloads, the unpacking and the loading timers hold the screen
 // weakly: a popped list is never called.
-class CityBookListViewController : public ui::TableViewController {
+class CityBookListViewController : public ui::TableViewController,
+                                   public catalogue::ListScreenLoading<CityBookListViewController, CityBook> {
  public:
   CityBookListViewController();
   ~CityBookListViewController() override;
@@ -41,19 +41,14 @@ class CityBookListViewController : public ui::TableViewController {
   void setTitleString(std::string title) { titleString_ = std::move(title); }
   const CityBookList& allBooks() const { return allBooks_; }
   void setAllBooks(CityBookList books) { allBooks_ = std::move(books); }
-  bool xmlLoaded() const { return loader_->xmlLoaded(); }
-  const std::shared_ptr<TipOverlay>& HUD() const { return overlay_.current(); }
 
   // --- Life cycle ---
   void viewDidLoad() override;
   void viewDidUnload() override;
 
-  // --- Loading (the loader's steps) ---
-  void refresh();
-  void showLoading();
-  void showSpinner();
-  void hideHUD();
-  void showTips(const std::string& text);
+  // --- Loading (the loader's steps are ListScreenLoading's) ---
+  // The spinner covers the bar as well.
+  std::shared_ptr<ui::View> spinnerHost() { return catalogue::navigationOrOwnView(*this); }
   void listArrived(CityBookList books);
 
   // --- Bar buttons ---
@@ -92,8 +87,6 @@ class CityBookListViewController : public ui::TableViewController {
   std::shared_ptr<CityTableCell> cellShowing(const std::string& url) const;
   std::shared_ptr<RowDownload> rowDownload(const std::string& url);
 
-  std::shared_ptr<BookListLoader> loader_ = BookListLoader::create();
-  catalogue::ListOverlay overlay_;
   int index_ = 0;
   std::string urlString_;
   std::string titleString_;

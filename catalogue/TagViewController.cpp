@@ -49,16 +49,6 @@ void TagViewController::fitGridToView() {
   if (tableView_ && isViewLoaded()) tableView_->setFrame(view()->bounds());
 }
 
-void TagViewController::refresh() { loader_->load(); }
-
-void TagViewController::showLoading() { loader_->showLoading(); }
-
-void TagViewController::showSpinner() { overlay_.showSpinnerOn(view()); }
-
-void TagViewController::hideHUD() { overlay_.hide(); }
-
-void TagViewController::showTips(const std::string& text) { overlay_.showTip(view(), text); }
-
 void TagViewController::listArrived(TagList tags) {
   allTags_ = std::move(tags);
   if (tableView_) tableView_->reloadData();

@@ -8,31 +8,26 @@
 #include "components/TileGridView.h"
 #include "platform/ui/ViewController.h"
 
-class TipOverlay;
-
 // The catalogue's tags, "分类": a grid of tag buttons; a tapped tag pushes
 // the book list of its books. Its grid (`tableView`) comes from the
 // interface file, which makes the screen the grid's delegate.
-class TagViewController : public ui::ViewController, public TileGridDelegate {
+class TagViewController : public ui::ViewController,
+                          public TileGridDelegate,
+                          public catalogue::ListScreenLoading<TagViewController, Tag> {
  public:
   explicit TagViewController(std::string nibName = "TagViewController");
   ~TagViewController() override;
 
   const std::shared_ptr<TileGridView>& tableView() const { return tableView_; }
   const TagList& allTags() const { return allTags_; }
-  bool xmlLoaded() const { return loader_->xmlLoaded(); }
-  const std::shared_ptr<TipOverlay>& HUD() const { return overlay_.current(); }
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
   void viewDidUnload() override;
 
-  // --- Loading (the loader's steps) ---
-  void refresh();
-  void showLoading();
-  void showSpinner();
-  void hideHUD();
-  void showTips(const std::string& text);
+  // --- Loading (the loader's steps are ListScreenLoading's) ---
+  // The spinner covers the screen's own view, below the bar.
+  std::shared_ptr<ui::View> spinnerHost() { return view(); }
   void listArrived(TagList tags);
 
   void search();
@@ -55,8 +50,6 @@ class TagViewController : public ui::ViewController, public TileGridDelegate {
  private:
   void fitGridToView();
 
-  std::shared_ptr<TagsLoader> loader_ = TagsLoader::create();
-  catalogue::ListOverlay overlay_;
   std::shared_ptr<TileGridView> tableView_;
   TagList allTags_;
 };

@@ -4,7 +4,6 @@
 #include "catalogue/CityBookListViewController.h"
 #include "platform/foundation/Device.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
 
 ZhuantiViewController::ZhuantiViewController() = default;
@@ -31,19 +30,6 @@ void ZhuantiViewController::viewDidUnload() {
   allZts_.clear();
   ui::TableViewController::viewDidUnload();
 }
-
-void ZhuantiViewController::refresh() { loader_->load(); }
-
-void ZhuantiViewController::showLoading() { loader_->showLoading(); }
-
-void ZhuantiViewController::showSpinner() {
-  auto* navigation = navigationController();
-  overlay_.showSpinnerOn(navigation ? navigation->view() : view());
-}
-
-void ZhuantiViewController::hideHUD() { overlay_.hide(); }
-
-void ZhuantiViewController::showTips(const std::string& text) { overlay_.showTip(view(), text); }
 
 void ZhuantiViewController::listArrived(ZhuanTiList topics) {
   allZts_ = std::move(topics);

@@ -6,30 +6,25 @@
 #include "catalogue/ZhuanTi.h"
 #include "platform/ui/TableViewController.h"
 
-class TipOverlay;
 
 // The catalogue's recommended topics, "推荐": a row for each topic; a tapped
 // topic pushes the book list of its books. A refresh button and a search
 // button stand in its bar whichever tab it sits in.
-class ZhuantiViewController : public ui::TableViewController {
+class ZhuantiViewController : public ui::TableViewController,
+                              public catalogue::ListScreenLoading<ZhuantiViewController, ZhuanTi> {
  public:
   ZhuantiViewController();
   ~ZhuantiViewController() override;
 
   const ZhuanTiList& allZts() const { return allZts_; }
   void setAllZts(ZhuanTiList topics) { allZts_ = std::move(topics); }
-  bool xmlLoaded() const { return loader_->xmlLoaded(); }
-  const std::shared_ptr<TipOverlay>& HUD() const { return overlay_.current(); }
 
   void viewDidLoad() override;
   void viewDidUnload() override;
 
-  // --- Loading (the loader's steps) ---
-  void refresh();
-  void showLoading();
-  void showSpinner();
-  void hideHUD();
-  void showTips(const std::string& text);
+  // --- Loading (the loader's steps are ListScreenLoading's) ---
+  // The spinner covers the bar as well.
+  std::shared_ptr<ui::View> spinnerHost() { return catalogue::navigationOrOwnView(*this); }
   void listArrived(ZhuanTiList topics);
 
   void search();
@@ -48,7 +43,5 @@ class ZhuantiViewController : public ui::TableViewController {
   static constexpr const char* kTitle = "推荐";
 
  private:
-  std::shared_ptr<TopicsLoader> loader_ = TopicsLoader::create();
-  catalogue::ListOverlay overlay_;
   ZhuanTiList allZts_;
 };
