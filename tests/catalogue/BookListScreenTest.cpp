@@ -227,6 +227,31 @@ TEST_F(BookListScreen, ADownloadFromARowEndsInTheReadButton) {
   EXPECT_TRUE(catalogue::downloadedQueue().contains(books[0].url));
 }
 
+TEST_F(BookListScreen, AFailedRowSaysSoUntilItsBookIsTriedAgain) {
+  server.serve("/books/0.zip", "gone", 404);
+  auto screen = showNewest();
+  const auto title = [&] {
+    auto cell = row(*screen, 0);
+    return cell ? cell->downloadButton()->currentTitle() : std::string();
+  };
+  row(*screen, 0)->downloadButton()->sendActionsForControlEvents(ui::ControlEvent::touchUpInside);
+  ASSERT_TRUE(world.runUntil([&] { return FetchQueue::sharedQueue().pendingCount() == 0; }));
+  settle();
+  EXPECT_EQ(title(), "下载错误") << "the rows rebuilt after the failure";
+
+  testsupport::TempFolder dir;
+  ASSERT_TRUE(testsupport::writeArchive(dir.path() / "a.zip", testsupport::bookFiles("书0")));
+  server.serve("/books/0.zip", *foundation::readFile(dir.path() / "a.zip"));
+  row(*screen, 0)->downloadButton()->sendActionsForControlEvents(ui::ControlEvent::touchUpInside);
+  ASSERT_TRUE(world.runUntil([&] { return title() == "阅 读"; }));
+  // The book leaves the disk (deleted from the shelf): the row offers it again, with no old failure.
+  fs::remove_all(catalogue::bookFolder(books[0].name));
+  fs::remove_all(catalogue::archivePath(books[0].name));
+  screen->tableView()->reloadData();
+  settle();
+  EXPECT_EQ(title(), "下 载");
+}
+
 TEST_F(BookListScreen, ADownloadThatCannotNameAFileSaysSoAndWritesNothing) {
   books[0].name = "../书";
   serveBooks("/tovrelle/xml/zuixin.xml", books);

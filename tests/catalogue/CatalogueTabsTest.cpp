@@ -1,6 +1,8 @@
 // The topics, tags and search tabs: what they show and what they push.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "catalogue/CatalogueScreen.h"
 #include "catalogue/CityBookListViewController.h"
 #include "catalogue/HotKeywords.h"
@@ -180,6 +182,48 @@ TEST_F(CatalogueTabs, APlaceTheTagListDoesNotHoldPushesNothing) {
   EXPECT_EQ(topOf(3), screen.get());
   EXPECT_FALSE(UserProfile::shouldReload());
   server.release("/tovrelle/xml/alltag.xml");
+}
+
+// --- Every list screen ---
+
+TEST_F(CatalogueTabs, TheRefreshButtonFetchesTheListAgain) {
+  struct Case {
+    std::string name;
+    int tab;
+    std::string document;
+    std::function<std::shared_ptr<ui::ViewController>()> make;
+    std::function<std::string(int)> documentOf;  // a document of n records
+    std::function<int(ui::ViewController&)> records;
+  };
+  const auto items = [](const std::string& root, const std::string& item, int n) {
+    std::string body;
+    for (int i = 0; i < n; ++i) body += item;
+    return "<" + root + ">" + body + "</" + root + ">";
+  };
+  const std::vector<Case> cases = {
+      {"newest", catalogue::kNewestTab, "/tovrelle/xml/zuixin.xml",
+       [] { return std::make_shared<CityBookListViewController>(); },
+       [&](int n) { return items("book", bookItem(BookFields{}), n); },
+       [](ui::ViewController& s) { return static_cast<int>(dynamic_cast<CityBookListViewController&>(s).allBooks().size()); }},
+      {"topics", 2, "/tovrelle/xml/allzt.xml", [] { return std::make_shared<ZhuantiViewController>(); },
+       [&](int n) { return items("zt", "<item id=\"1\" name=\"江湖\"/>", n); },
+       [](ui::ViewController& s) { return static_cast<int>(dynamic_cast<ZhuantiViewController&>(s).allZts().size()); }},
+      {"tags", 3, "/tovrelle/xml/alltag.xml", [] { return std::make_shared<TagViewController>(); },
+       [&](int n) { return items("tag", tagItem("言情", "http://unused.example/"), n); },
+       [](ui::ViewController& s) { return static_cast<int>(dynamic_cast<TagViewController&>(s).allTags().size()); }},
+  };
+  for (const auto& c : cases) {
+    server.serve(c.document, c.documentOf(3));
+    auto screen = c.make();
+    showInTabs(screen, c.tab);
+    ASSERT_EQ(c.records(*screen), 3) << c.name;
+    server.serve(c.document, c.documentOf(2));
+    auto refresh = std::dynamic_pointer_cast<ui::Button>(screen->navigationItem().leftView());
+    ASSERT_TRUE(refresh) << c.name;
+    refresh->sendActionsForControlEvents(ui::ControlEvent::touchUpInside);
+    settle();
+    EXPECT_EQ(c.records(*screen), 2) << c.name << ": the list the server has now";
+  }
 }
 
 // --- Search ---
