@@ -4,6 +4,9 @@
 #include <fstream>
 #include <iostream>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include "catalogue/ZipUnpacker.h"
 #include "catalogue/ZipWriter.h"
 #include "platform/foundation/Files.h"
@@ -79,10 +82,11 @@ TEST(ZipUnpacker, UnpacksWhatInfoZipWritesWithAPassword) {
       {"spine.plist", "<?xml"},
       {"chapters/第一章.txt", std::string(20000, 'a') + "第一章 正文"},
       {"empty.txt", ""},
+      {"one.txt", "1"},
   };
   const std::map<std::string, std::string> expected = {
       {"chapters/", ""}, {"chapters/第一章.txt", files.at("chapters/第一章.txt")}, {"empty.txt", ""},
-      {"spine.plist", "<?xml"}};
+      {"one.txt", "1"},  {"spine.plist", "<?xml"}};
   struct Case {
     std::string label;
     std::vector<std::string> zipOptions;
@@ -101,6 +105,10 @@ TEST(ZipUnpacker, UnpacksWhatInfoZipWritesWithAPassword) {
 
     ASSERT_TRUE(unpack(archive, dir.path() / "out"));
     EXPECT_EQ(treeOf(dir.path() / "out"), expected);
+    // Chapters are read by their owner, whoever runs the reader, and never run.
+    const fs::perms perms = fs::status(dir.path() / "out" / "spine.plist").permissions();
+    EXPECT_EQ(perms & fs::perms::owner_all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(perms & (fs::perms::group_exec | fs::perms::others_exec | fs::perms::sticky_bit), fs::perms::none);
 
     ZipUnpacker wrong;
     ASSERT_TRUE(wrong.openWithPassword(archive, "fedcba9876543210"));
@@ -117,6 +125,7 @@ TEST(ZipUnpacker, UnpacksPasswordArchiveWithFoldersAndBackslashes) {
   const fs::path archive = dir.path() / "book.zip";
   {
     ZipWriter writer(archive, kPassword);
+    ASSERT_TRUE(writer.addFolder("./"));  // the folder itself: nothing to make
     ASSERT_TRUE(writer.addFolder("images"));
     ASSERT_TRUE(writer.addFile("chapters\\1.txt", "第一章"));
     ASSERT_TRUE(writer.addFile("./spine.plist", "<?xml"));
@@ -166,6 +175,7 @@ TEST(ZipUnpacker, RefusesHostileOrDamagedArchivesBeforeWritingOutsideTheFolder) 
     std::function<void(const fs::path& archive)> make;
     std::string password = kPassword;
     catalogue::UnpackLimits limits = {};
+    bool byHeaders = false;  // refused on what the headers say, before anything is written
   };
   auto withEntries = [](std::vector<std::pair<std::string, std::string>> entries) {
     return [entries](const fs::path& archive) {
@@ -177,16 +187,17 @@ TEST(ZipUnpacker, RefusesHostileOrDamagedArchivesBeforeWritingOutsideTheFolder) 
   };
   const std::string megabyte(1 << 20, '\0');
   const Case cases[] = {
-      {"parent", withEntries({{"../x", "evil"}})},
-      {"absolute", withEntries({{"/etc/x", "evil"}})},
-      {"climbs back out", withEntries({{"a/../../x", "evil"}})},
+      {"parent", withEntries({{"../x", "evil"}}), kPassword, {}, true},
+      {"absolute", withEntries({{"/etc/x", "evil"}}), kPassword, {}, true},
+      {"climbs back out", withEntries({{"a/../../x", "evil"}}), kPassword, {}, true},
       {"symlink",
        [](const fs::path& archive) {
          ZipWriter writer(archive, kPassword);
          writer.addSymlink("link", archive.parent_path().string());
          writer.addFile("link/x", "evil");
          ASSERT_TRUE(writer.close());
-       }},
+       },
+       kPassword, {}, true},
       {"wrong password", withEntries({{"b.txt", std::string(5000, 'b')}}), "fedcba9876543210"},
       {"truncated",
        [&](const fs::path& archive) {
@@ -200,9 +211,9 @@ TEST(ZipUnpacker, RefusesHostileOrDamagedArchivesBeforeWritingOutsideTheFolder) 
          bytes[bytes.find("b.txt") + 20] ^= 0x55;
          std::ofstream(archive, std::ios::binary | std::ios::trunc) << bytes;
        }},
-      {"entry over the cap", withEntries({{"bomb", megabyte + megabyte}}), kPassword, {.maxEntryBytes = 1 << 20}},
+      {"entry over the cap", withEntries({{"bomb", megabyte + megabyte}}), kPassword, {.maxEntryBytes = 1 << 20}, true},
       {"total over the cap", withEntries({{"a", megabyte}, {"b", megabyte}, {"c", megabyte}}), kPassword,
-       {.maxTotalBytes = 2 << 20}},
+       {.maxTotalBytes = 2 << 20}, true},
       {"header claims less than it holds",
        [&](const fs::path& archive) {
          ZipWriter writer(archive, kPassword);
@@ -217,12 +228,13 @@ TEST(ZipUnpacker, RefusesHostileOrDamagedArchivesBeforeWritingOutsideTheFolder) 
          ASSERT_TRUE(writer.close());
          patchClaimedSizes(archive, 1000);
        }},
-      {"not a zip", [](const fs::path& archive) { std::ofstream(archive) << "plain text"; }},
+      {"not a zip", [](const fs::path& archive) { std::ofstream(archive) << "plain text"; }, kPassword, {}, true},
       {"an encryption other than the zip password",
        [&](const fs::path& archive) {
          withEntries({})(archive);
          addHeaderFlag(archive, kStrongEncryption);
-       }},
+       },
+       kPassword, {}, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -238,6 +250,9 @@ TEST(ZipUnpacker, RefusesHostileOrDamagedArchivesBeforeWritingOutsideTheFolder) 
     EXPECT_EQ(after, before);
     EXPECT_FALSE(fs::exists("/etc/x"));
     for (const auto& [path, bytes] : treeOf(out)) EXPECT_NE(bytes, "evil") << path;
+    if (c.byHeaders) {
+      EXPECT_FALSE(fs::exists(out));
+    }
   }
 }
 
@@ -248,4 +263,23 @@ TEST(ZipUnpacker, OpeningAMissingArchiveFailsAndCloseIsHarmless) {
   EXPECT_FALSE(unpacker.unpackTo(dir.path() / "out", true));
   EXPECT_FALSE(unpacker.closeArchive());
   EXPECT_FALSE(fs::exists(dir.path() / "out"));
+}
+
+TEST(ZipUnpacker, AWriteThatFailsHalfwayIsAFailure) {
+  // A file size limit makes writes fail past it, as a full disk does.
+  TempFolder dir;
+  const fs::path archive = dir.path() / "book.zip";
+  ASSERT_TRUE(testsupport::writeArchive(archive, {{"chapter.txt", std::string(300000, 'c')}}, kPassword));
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto previousSignal = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = before;
+  small.rlim_cur = 100000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  ZipUnpacker unpacker;
+  const bool ok = unpacker.openWithPassword(archive, kPassword) && unpacker.unpackTo(dir.path() / "out", true);
+  setrlimit(RLIMIT_FSIZE, &before);
+  signal(SIGXFSZ, previousSignal);
+  EXPECT_FALSE(ok);
+  EXPECT_NE(unpacker.failure().find("cannot write chapter.txt"), std::string::npos) << unpacker.failure();
 }

@@ -20,8 +20,15 @@ namespace {
 struct FakeReader : JJTextViewController {
   std::unique_ptr<JJChapter> chapter;
   int told = 0;
-  JJChapter* detailItem() const override { return chapter.get(); }
-  void textViewDidLoaded() override { ++told; }
+  int* calls = nullptr;  // outlives the reader, for a test that lets it go
+  JJChapter* detailItem() const override {
+    if (calls) ++*calls;
+    return chapter.get();
+  }
+  void textViewDidLoaded() override {
+    ++told;
+    if (calls) ++*calls;
+  }
 };
 
 double luminance(const graphics::Color& c) { return 0.3 * c.red + 0.59 * c.green + 0.11 * c.blue; }
@@ -88,7 +95,16 @@ TEST_F(JJTextViewTest, WithoutAChapterOnlyTheBackgroundAndNoCall) {
 }
 
 TEST_F(JJTextViewTest, AReaderThatHasGoneIsNeverCalled) {
+  // A reader with a chapter to show, let go by everyone but the page view: a view
+  // that kept it alive or reached it after its end would draw text and call it.
+  int calls = 0;
+  reader->chapter = std::make_unique<JJChapter>(
+      (foundation::bundleDirectory() / "epubs" / "青石渡" / "chapter01.txt").string());
+  reader->calls = &calls;
+  std::weak_ptr<FakeReader> watched = reader;
   reader.reset();
   const graphics::Bitmap shot = window->render(2);
+  EXPECT_TRUE(watched.expired());
+  EXPECT_EQ(calls, 0);
   EXPECT_GT(darkestInRows(shot, 0, shot.pixelHeight()), 0.6);
 }
