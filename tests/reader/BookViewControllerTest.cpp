@@ -53,6 +53,7 @@ TEST_F(ReaderTest, TapZonesTurnPagesAndToggleTheControls) {
   bench.tap(300, 240);  // the first tap also puts the first-run picture away
   EXPECT_EQ(r.currIndex(), 1);
   EXPECT_EQ(r.tipText()->text(), foundation::format("2/%d", n));
+  EXPECT_EQ(r.jumpPageSlider()->value(), 2);
   EXPECT_EQ(UserDefaults::standard().getString("hasShownTipsImage"), "1");
   EXPECT_TRUE(r.tipImageView()->image().isEmpty());  // its pixels go with it
   EXPECT_EQ(UserDefaults::standard().getInteger("currentPage_青石渡"), 1);
@@ -233,6 +234,27 @@ TEST_F(ReaderTest, SliderChoosesAPageAndReloadsOnRelease) {
   EXPECT_EQ(bench.slots(), (std::vector<uint32_t>{1, 2, 3}));
   EXPECT_EQ(UserDefaults::standard().getInteger("currentPage_青石渡"), 2);
   EXPECT_EQ(r.toolBar()->alpha(), 0);
+}
+
+TEST_F(ReaderTest, DraggingTheSliderShowsThePageItPassesAndReloadsOnRelease) {
+  ReaderBench bench(world);
+  auto& r = *bench.reader;
+  const uint32_t n = bench.pages();
+  bench.putTipAway();
+  bench.tap(bench.middle().x, bench.middle().y);  // controls shown
+  auto& slider = *r.jumpPageSlider();
+  const graphics::Rect thumb = slider.convertRectToView(slider.thumbRect(), nullptr);
+  const graphics::Rect track = slider.convertRectToView(slider.bounds(), nullptr);
+  bench.touches->down(thumb.center());
+  bench.touches->moveTo({track.maxX(), thumb.center().y});
+  // While the finger is down the bubble follows it; the pages wait for the release.
+  EXPECT_EQ(r.currIndex(), int32_t(n - 1));
+  EXPECT_EQ(r.tipText()->text(), foundation::format("%d/%d", n, n));
+  EXPECT_EQ(bench.slots(), (std::vector<uint32_t>{0xFFFFFFFFu, 0, 1}));
+  bench.touches->up({track.maxX(), thumb.center().y});
+  bench.settle(1);
+  EXPECT_EQ(bench.slots(), (std::vector<uint32_t>{n - 2, n - 1, n}));
+  EXPECT_EQ(UserDefaults::standard().getInteger("currentPage_青石渡"), int(n - 1));
 }
 
 TEST_F(ReaderTest, GoingBackPopsAndMarksTheReturn) {

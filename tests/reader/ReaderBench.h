@@ -90,12 +90,24 @@ class ReaderBench {
     world_.advance(seconds);
     draw();
   }
-  // The page index each slot's view shows, left to right.
+  // The page index shown in each of the three slots, left to right. A slot that
+  // no page view fills exactly, or that two fill, reads as kNoPageInSlot.
+  static constexpr uint32_t kNoPageInSlot = 0xBAD0BAD0u;
   std::vector<uint32_t> slots() const {
-    std::vector<const JJTextView*> views = {reader->textView1().get(), reader->textView2().get(),
-                                            reader->textView3().get()};
-    std::sort(views.begin(), views.end(), [](auto* a, auto* b) { return a->frame().x() < b->frame().x(); });
-    return {views[0]->curPageIndex(), views[1]->curPageIndex(), views[2]->curPageIndex()};
+    const graphics::Size page = readerPageSize();
+    std::vector<uint32_t> shown;
+    for (int slot = 0; slot < 3; ++slot) {
+      const graphics::Rect place(slot * page.width, 0, page.width, page.height);
+      int filling = 0;
+      uint32_t index = kNoPageInSlot;
+      for (const JJTextView* view : {reader->textView1().get(), reader->textView2().get(), reader->textView3().get()}) {
+        if (view->frame() != place) continue;
+        ++filling;
+        index = view->curPageIndex();
+      }
+      shown.push_back(filling == 1 ? index : kNoPageInSlot);
+    }
+    return shown;
   }
   uint32_t pages() const { return reader->detailItem()->estimatedPages(); }
 

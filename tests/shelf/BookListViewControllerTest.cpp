@@ -83,6 +83,7 @@ TEST_F(ShelfScreen, APlacePastTheEndOfTheListDoesNothing) {
   // A finger where the missing tile would be, and the grid's callback with places beyond the list.
   ui::TouchInjector(*window).tap({160, 64 + 139 + 70});
   screen->didSelectTile(*screen->tableView(), 1, 2, {});
+  screen->didSelectTile(*screen->tableView(), 0, 3, {});  // beyond the last column, not the next row's first
   screen->didSelectTile(*screen->tableView(), 9, 0, {});
   settle();
   EXPECT_EQ(topScreen(), screen.get());
@@ -94,7 +95,38 @@ TEST_F(ShelfScreen, ABrokenBookShowsTheTipOfItsKind) {
   screen->didSelectTile(*screen->tableView(), 0, 0, {});
   EXPECT_EQ(topScreen(), screen.get());
   EXPECT_EQ(lastTip(), "文件损坏或正在解压...");
+  EXPECT_EQ(screen->lastOverlay()->mode(), TipOverlay::Mode::customView) << "a tip, not a wait";
   EXPECT_TRUE(UserProfile::shouldReload()) << "every tap sets the reload flag";
+}
+
+TEST_F(ShelfScreen, ATapOnABookWhoseArchiveWaitsOpensItOnceUnpackedOrTellsWhyNot) {
+  struct Case {
+    const char* what;
+    bool archiveWhole;
+  };
+  for (const Case c : {Case{"whole archive", true}, Case{"broken archive", false}}) {
+    SCOPED_TRACE(c.what);
+    writeSmallBook(downloadedFolder("甲"));
+    show();
+    // The shelf lists the book while its folder is gone and its archive waits.
+    fs::remove_all(downloadedFolder("甲"));
+    if (c.archiveWhole) {
+      ASSERT_TRUE(testsupport::writeArchive(catalogue::archivePath("甲"), testsupport::bookFiles("甲")));
+    } else {
+      writeFile(catalogue::archivePath("甲"), "not a zip");
+    }
+    screen->didSelectTile(*screen->tableView(), 0, 0, {});
+    world.settle();
+    settle(1);
+    auto* reader = dynamic_cast<BookViewController*>(topScreen());
+    EXPECT_EQ(reader != nullptr, c.archiveWhole);
+    if (reader) {
+      EXPECT_EQ(reader->ePubContent()->bookName, "甲");
+    } else {
+      EXPECT_EQ(lastTip(), "文件损坏或正在解压...");
+    }
+    EXPECT_FALSE(fs::exists(catalogue::archivePath("甲")));
+  }
 }
 
 TEST_F(ShelfScreen, TheBookAskedForByTheCatalogueOpensOnAppearingWithoutTheReloadFlag) {
@@ -159,6 +191,8 @@ TEST_F(ShelfScreen, ATabletHasFourColumnsOfWiderTiles) {
   ASSERT_TRUE(cell);
   EXPECT_EQ(cell->label()->text(), books[6]->bookTitle());
   EXPECT_EQ(cell->frame().size, (graphics::Size{180, 240}));
+  // The grid ends where the screen does, so its last row can be scrolled into sight.
+  EXPECT_EQ(screen->tableView()->frame().maxY(), screen->view()->bounds().height());
 }
 
 TEST_F(ShelfScreen, EveryAppearanceUnpacksWhatHasArrived) {
