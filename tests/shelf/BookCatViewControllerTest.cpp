@@ -103,7 +103,7 @@ TEST_F(Chooser, NamesTypedInTheAlertAddRowsOrTipsAndTheTableReloads) {
   open();
   struct Case {
     std::string name;
-    std::string tip;  // empty: none
+    std::string tip;  // empty: none yet (the refused names come last, as the last tip stays)
     Titles rowsAfter;
   };
   const std::string longName(300, 'x');
@@ -126,9 +126,7 @@ TEST_F(Chooser, NamesTypedInTheAlertAddRowsOrTipsAndTheTableReloads) {
     expected.insert(expected.end(), c.rowsAfter.begin(), c.rowsAfter.end());
     EXPECT_EQ(rowTexts(), expected);
     EXPECT_EQ(shelf::readAllCategories().value_or(Titles{}), c.rowsAfter);
-    if (!c.tip.empty()) {
-      EXPECT_EQ(chooser->lastTip(), c.tip);
-    }
+    EXPECT_EQ(chooser->lastTip(), c.tip);
   }
   EXPECT_EQ(shelf::readCategoryTitles("武侠"), Titles{});
   EXPECT_TRUE(picks->names.empty()) << "adding tells the shelf nothing";
