@@ -1,12 +1,12 @@
 // The download list end to end: the program itself, headless on a phone and a
-// tablet, resuming a download from a catalogue server of the test's own.
+// tablet, downloading from a catalogue the test builds and serves.
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/PropertyList.h"
-#include "tests/e2e/DemoServer.h"
+#include "tests/e2e/CatalogueProcess.h"
 #include "tests/e2e/HeadlessProgram.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -28,7 +28,24 @@ void leaveUnfinishedDownload(const fs::path& home, const std::string& url) {
       foundation::Dictionary{{"downloadingQueue", foundation::Value(std::move(queue))}});
 }
 
-std::string journeyScript(const std::string& device) {
+// The row's download button of the newest books, then back to the shelf.
+std::string downloadFromTheCatalogue() {
+  return std::string("wait 0.5\n"
+                     "tap \"最新\"\n"
+                     "wait 2\n"
+                     "tap \"") + kTitle + "\"\n"
+         "wait 1\n"
+         "tap \"《" + kTitle + "》简介\"\n"
+         "wait 1\n"
+         "tap \"下 载\"\n"
+         "wait 3\n"
+         "expect 阅 读\n"
+         "tap \"书架\"\n"
+         "wait 1\n";
+}
+
+// The list, closed, opened again and a finished book chosen in it.
+std::string theListAndTheBook(const std::string& device) {
   return "wait 2\n"
          "tap \"下载\"\n"
          "wait 1\n"
@@ -49,20 +66,23 @@ std::string journeyScript(const std::string& device) {
          "screenshot " + device + "-reader.png\n";
 }
 
-class DownloadListJourney : public ::testing::TestWithParam<std::string> {
- protected:
-  e2e::DemoServer server;
-  testsupport::TempFolder folder;
-};
+enum class Start { catalogueRow, unfinishedAtLaunch };
+
+class DownloadListJourney : public ::testing::TestWithParam<std::tuple<Start, std::string>> {};
 
 }  // namespace
 
 TEST_P(DownloadListJourney, AFinishedDownloadIsListedTheListClosesAndTheBookOpensFromIt) {
-  const std::string device = GetParam();
+  const auto& [start, device] = GetParam();
+  testsupport::TempFolder folder;
+  e2e::CatalogueProcess catalogue(folder.path());
+  ASSERT_TRUE(catalogue.isServing());
   const fs::path home = folder.path() / "home";
-  const std::string url = server.url("/tovrelle/books/1.zip");
-  leaveUnfinishedDownload(home, url);
-  std::ofstream(folder.path() / "journey.script") << journeyScript(device);
+  catalogue.becomeCatalogueOf(home);
+  const std::string url = catalogue.baseURL() + "books/1.zip";
+  if (start == Start::unfinishedAtLaunch) leaveUnfinishedDownload(home, url);
+  std::ofstream(folder.path() / "journey.script")
+      << (start == Start::catalogueRow ? downloadFromTheCatalogue() : "") + theListAndTheBook(device);
   const e2e::ProgramRun run =
       e2e::runNovelshelf(folder.path(), {"--headless", "--device", device, "--script", "journey.script", "--home", "home"});
   ASSERT_EQ(run.status, 0) << device << ":\n" << run.output;
@@ -88,4 +108,10 @@ TEST_P(DownloadListJourney, AFinishedDownloadIsListedTheListClosesAndTheBookOpen
   EXPECT_TRUE(fs::exists(folder.path() / (device + "-reader.png")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, DownloadListJourney, ::testing::Values("phone", "tablet"));
+INSTANTIATE_TEST_SUITE_P(Starts, DownloadListJourney,
+                         ::testing::Combine(::testing::Values(Start::catalogueRow, Start::unfinishedAtLaunch),
+                                            ::testing::Values("phone", "tablet")),
+                         [](const auto& info) {
+                           const bool fromRow = std::get<0>(info.param) == Start::catalogueRow;
+                           return (fromRow ? "FromACatalogueRow_" : "UnfinishedAtLaunch_") + std::get<1>(info.param);
+                         });
