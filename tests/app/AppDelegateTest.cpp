@@ -121,6 +121,42 @@ TEST(AppDelegate, LaunchAndReturnResumeDownloadsAndCountAUse) {
   EXPECT_TRUE(catalogue::downloadingQueue().empty());
 }
 
+TEST(AppDelegate, LaunchAndReturnMayAskForARating) {
+  constexpr double kNow = 1'700'000'000, kDay = 24 * 60 * 60;
+  auto& prompt = RatingPrompt::shared();
+  const auto wallClock = prompt.now;
+  const auto reachability = prompt.isReachable;
+  prompt.now = [] { return kNow; };
+  prompt.isReachable = [] { return true; };
+  // A month of use behind: the next use may ask.
+  auto useForAMonth = [&] {
+    auto& store = foundation::UserDefaults::standard();
+    store.set("ratingPromptVersion", prompt.version);
+    store.set("ratingPromptFirstUse", foundation::Date{kNow - 31 * kDay});
+    store.set("ratingPromptUses", 11);
+  };
+  for (const bool atLaunch : {true, false}) {
+    SCOPED_TRACE(atLaunch ? "launch" : "return");
+    testsupport::TestWorld world;
+    if (atLaunch) useForAMonth();
+    Launch launch;
+    world.settle();
+    if (!atLaunch) {
+      ASSERT_FALSE(prompt.alert());
+      useForAMonth();
+      ui::Application::shared().enterBackground();
+      ui::Application::shared().enterForeground();
+      world.settle();
+    }
+    ASSERT_TRUE(prompt.alert());
+    prompt.alert()->dismissWithClickedButtonIndex(2, false);  // "下次吧"
+    world.settle();
+    ASSERT_FALSE(prompt.alert());
+  }
+  prompt.now = wallClock;
+  prompt.isReachable = reachability;
+}
+
 TEST(AppDelegate, EveryTabHasItsIconAndTheSelectionHighlightHoldsItsTitle) {
   testsupport::TestWorld world;
   Launch launch;
