@@ -96,9 +96,11 @@ std::shared_ptr<PopoverPanel> PopoverPanel::showMenuAtPoint(Point point, const s
                                                             std::weak_ptr<PopoverPanelDelegate> delegate) {
   std::shared_ptr<PopoverPanel> panel(new PopoverPanel);
   panel->delegate_ = std::move(delegate);
-  const double room = parent ? parent->bounds().height() - 2 * kEdgeMargin - kArrowHeight - 2 * kFrameWidth : 0;
+  // The list is as tall as the panel can be at this point, so that its last
+  // rows scroll into view rather than lie under the panel's edge.
+  const double room = parent ? largestBodyHeight(point - parent->bounds().origin, parent->bounds().size) : 0;
   panel->menu_ = std::make_shared<PopoverMenuList>(panel, title, std::move(items));
-  panel->present(point, parent, panel->menu_->makeView(room));
+  panel->present(point, parent, panel->menu_->makeView(std::max(0.0, room - 2 * kFrameWidth)));
   return panel;
 }
 
@@ -123,6 +125,16 @@ void PopoverPanel::present(Point point, const std::shared_ptr<ui::View>& parent,
   ui::animate(kFadeDuration, [this] { setAlpha(1); });
 }
 
+PopoverPanel::Room PopoverPanel::roomAround(Point point, graphics::Size parent) {
+  const double y = std::clamp(point.y, 0.0, parent.height);
+  return {parent.height - kEdgeMargin - y - kArrowHeight, y - kEdgeMargin - kArrowHeight};
+}
+
+double PopoverPanel::largestBodyHeight(Point point, graphics::Size parent) {
+  const Room room = roomAround(point, parent);
+  return std::max(0.0, std::max(room.below, room.above));
+}
+
 // Below the point when the panel fits there, else above it, else on the
 // roomier side cut to fit; sideways centred on the point as far as the
 // parent allows, the arrow following the point.
@@ -131,15 +143,14 @@ void PopoverPanel::place(Point point, graphics::Size parent) {
   const graphics::Size wanted = content_ ? content_->frame().size : graphics::Size{};
   const double width = std::max(0.0, std::min(wanted.width + 2 * kFrameWidth, parent.width - 2 * kEdgeMargin));
   double height = wanted.height + 2 * kFrameWidth;
-  const double roomBelow = parent.height - kEdgeMargin - point.y - kArrowHeight;
-  const double roomAbove = point.y - kEdgeMargin - kArrowHeight;
+  const auto [roomBelow, roomAbove] = roomAround(point, parent);
   if (height <= roomBelow) {
     arrowDirection_ = ArrowDirection::up;
   } else if (height <= roomAbove) {
     arrowDirection_ = ArrowDirection::down;
   } else {
     arrowDirection_ = roomBelow >= roomAbove ? ArrowDirection::up : ArrowDirection::down;
-    height = std::max(0.0, std::max(roomBelow, roomAbove));
+    height = largestBodyHeight(point, parent);
   }
   const double x = std::clamp(point.x - width / 2, kEdgeMargin, std::max(kEdgeMargin, parent.width - kEdgeMargin - width));
   const double y = arrowDirection_ == ArrowDirection::up ? point.y : point.y - kArrowHeight - height;

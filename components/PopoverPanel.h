@@ -72,6 +72,14 @@ class PopoverPanel : public ui::View {
   class Body;
   friend class PopoverMenuList;
 
+  // The height a body (frame included, arrow not) has beneath and above a point.
+  struct Room {
+    double below = 0;
+    double above = 0;
+  };
+  static Room roomAround(graphics::Point point, graphics::Size parent);
+  static double largestBodyHeight(graphics::Point point, graphics::Size parent);
+
   PopoverPanel() = default;
   void present(graphics::Point point, const std::shared_ptr<ui::View>& parent, std::shared_ptr<ui::View> content);
   void place(graphics::Point point, graphics::Size parentSize);

@@ -63,6 +63,7 @@ TEST(PopoverPanel, TheArrowPointsAtThePointAndThePanelStaysInsideItsParent) {
     Dir direction;
     bool tipAtPoint;
     bool centred;  // room on both sides: the panel centred on the point
+    bool cut = false;  // taller than the room on either side
   };
   const Case cases[] = {
       {"phone settings", {320, 480}, {245, 420}, {280, 300}, Dir::down, true, false},
@@ -71,9 +72,10 @@ TEST(PopoverPanel, TheArrowPointsAtThePointAndThePanelStaysInsideItsParent) {
       {"shelf menu under a bar button", {320, 480}, {282, 67}, {200, 210}, Dir::up, true, false},
       {"category chooser at the top", {320, 480}, {160, 1}, {260, 300}, Dir::up, true, true},
       {"near the right edge", {320, 480}, {318, 200}, {200, 100}, Dir::up, false, false},
-      {"taller than either side", {320, 480}, {160, 240}, {200, 400}, Dir::up, true, true},
+      {"taller than either side", {320, 480}, {160, 240}, {200, 400}, Dir::up, true, true, true},
       {"wider than the parent", {320, 480}, {160, 100}, {500, 100}, Dir::up, true, true},
       {"a point outside the parent", {320, 480}, {400, 700}, {200, 100}, Dir::down, false, false},
+      {"exactly the room above", {320, 480}, {160, 420}, {200, 420 - 5 - 12 - 12}, Dir::down, true, true},
   };
   for (const Case& c : cases) {
     Scene scene(c.parent);
@@ -96,10 +98,25 @@ TEST(PopoverPanel, TheArrowPointsAtThePointAndThePanelStaysInsideItsParent) {
     if (c.centred) {
       EXPECT_DOUBLE_EQ(frame.midX(), c.at.x) << c.what;
     }
-    // The content sits inside the frame, the panel no higher than the content needs.
+    // The content shows within the frame's width of the body's edges, the
+    // arrow's side left to the arrow, the panel no higher than the content needs.
+    const double f = PopoverPanel::kFrameWidth, arrow = PopoverPanel::kArrowHeight;
     const Rect content = panel->content()->convertRectToView(panel->content()->bounds(), scene.parent.get());
-    EXPECT_LE(frame.height(), c.content.height + 2 * PopoverPanel::kFrameWidth + PopoverPanel::kArrowHeight) << c.what;
-    EXPECT_TRUE(frame.contains(content.origin)) << c.what;
+    const ui::View& shown = *panel->content()->superview();
+    const Rect window = shown.convertRectToView(shown.bounds(), scene.parent.get());
+    const bool up = c.direction == Dir::up;
+    EXPECT_LE(frame.height(), c.content.height + 2 * f + arrow) << c.what;
+    EXPECT_EQ(content.origin, window.origin) << c.what;
+    EXPECT_DOUBLE_EQ(window.minX(), frame.minX() + f) << c.what;
+    EXPECT_DOUBLE_EQ(window.maxX(), frame.maxX() - f) << c.what;
+    EXPECT_DOUBLE_EQ(window.minY(), frame.minY() + f + (up ? arrow : 0)) << c.what;
+    EXPECT_DOUBLE_EQ(window.maxY(), frame.maxY() - f - (up ? 0 : arrow)) << c.what;
+    if (c.content.width + 2 * f <= c.parent.width - 2 * PopoverPanel::kEdgeMargin) {
+      EXPECT_EQ(window.width(), c.content.width) << c.what << ": shown whole across";
+    }
+    if (!c.cut) {
+      EXPECT_EQ(window.height(), c.content.height) << c.what << ": shown whole down";
+    }
   }
 }
 
@@ -177,17 +194,31 @@ TEST(PopoverPanel, AMenuShowsItsTitleAndItemsAndReportsTheChosenIndex) {
 }
 
 TEST(PopoverPanel, AMenuLongerThanItsParentScrollsInsideIt) {
-  Scene scene;
-  std::vector<std::string> items(30, "一项");
-  auto panel = PopoverPanel::showMenuAtPoint({160, 60}, scene.parent, "请选择操作：", items, scene.listener);
-  scene.world.advance(1);
-  scene.window->layoutIfNeeded();
-  EXPECT_TRUE(inside(panel->panelFrame(), {0, 0, 320, 480}));
-  for (auto& sub : panel->content()->subviews()) {
-    if (auto* table = dynamic_cast<ui::TableView*>(sub.get())) {
-      EXPECT_LT(table->frame().maxY(), 480);
-      EXPECT_GT(table->contentSize().height, table->bounds().height());
+  // Shown near the top, near the bottom and in the middle: the list ends
+  // inside the panel's frame, so that its last item scrolls into view.
+  for (double y : {60.0, 420.0, 240.0}) {
+    Scene scene;
+    std::vector<std::string> items(30, "一项");
+    auto panel = PopoverPanel::showMenuAtPoint({160, y}, scene.parent, "请选择操作：", items, scene.listener);
+    scene.world.advance(1);
+    scene.window->layoutIfNeeded();
+    const Rect frame = panel->panelFrame();
+    EXPECT_TRUE(inside(frame, {0, 0, 320, 480})) << y;
+    ui::TableView* list = nullptr;
+    for (auto& sub : panel->content()->subviews()) {
+      if (auto* table = dynamic_cast<ui::TableView*>(sub.get())) list = table;
     }
+    ASSERT_TRUE(list) << y;
+    const Rect shown = list->convertRectToView(list->bounds(), scene.parent.get());
+    const double arrowBelow = panel->arrowDirection() == PopoverPanel::ArrowDirection::down ? PopoverPanel::kArrowHeight : 0;
+    EXPECT_DOUBLE_EQ(shown.maxY(), frame.maxY() - PopoverPanel::kFrameWidth - arrowBelow) << y;
+    EXPECT_GT(list->contentSize().height, list->bounds().height()) << y;
+
+    list->scrollToRowAtIndexPath({0, 29}, ui::TableViewScrollPosition::top, false);
+    scene.window->layoutIfNeeded();
+    const Rect last = list->convertRectToView(list->rectForRowAtIndexPath({0, 29}), nullptr);
+    scene.fingers->tap({last.midX(), last.midY()});
+    EXPECT_EQ(scene.listener->chosen, std::vector<int>{29}) << y;
   }
 }
 
@@ -230,10 +261,15 @@ TEST(PopoverPanel, ItPaintsItsFrameAndArrowAndKeepsItsContentInside) {
     const Rect frame = panel->panelFrame();
     const double bodyTop = frame.minY() + (up ? PopoverPanel::kArrowHeight : 0);
     const double bodyBottom = frame.maxY() - (up ? 0 : PopoverPanel::kArrowHeight);
-    EXPECT_TRUE(dark({frame.minX() + 3, bodyTop + PopoverPanel::kCornerRadius})) << what << ": the frame";
-    EXPECT_TRUE(dark({frame.maxX() - 3, bodyBottom - PopoverPanel::kCornerRadius})) << what;
-    EXPECT_TRUE(white({frame.minX() + 1, bodyTop + 1})) << what << ": a rounded corner";
-    EXPECT_TRUE(white({frame.maxX() - 1, bodyBottom - 1})) << what;
+    // Each corner rounded: the frame beside it, the background in its very tip.
+    const double r = PopoverPanel::kCornerRadius;
+    for (double x : {frame.minX(), frame.maxX()}) {
+      for (double y : {bodyTop, bodyBottom}) {
+        const double in = x == frame.minX() ? 1 : -1, down = y == bodyTop ? 1 : -1;
+        EXPECT_TRUE(dark({x + 3 * in, y + r * down})) << what << ": the frame near " << x << ", " << y;
+        EXPECT_TRUE(white({x + in, y + down})) << what << ": the corner at " << x << ", " << y;
+      }
+    }
     // The content shows inside the frame and nowhere past it.
     const auto inside = shot.colorAt({frame.midX(), (bodyTop + bodyBottom) / 2});
     EXPECT_GT(inside.red, 0.9);
