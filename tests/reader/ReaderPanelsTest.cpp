@@ -172,9 +172,16 @@ TEST_F(ReaderPanelsTest, TheChapterListHasARowForEveryChapterOfTheSpine) {
   book->set_spineTitle({"第一章 雨巷", "第二章"});  // shorter than the spine
   PanelsBench bench(world, book);
   bench.showControls();
+  UserProfile::setUserCurrentSpine(2);
+  UserProfile::setUserCurrentPage(0);
+  UserProfile::sync();
+  bench.reader->didFinishChooseSpine(2);
+  bench.draw();
+  ASSERT_EQ(bench.reader->currentSpineIndex(), 2);
   bench.reader->showChapterIndex();
   auto list = bench.list();
   ASSERT_TRUE(list) << "presented by the navigation controller";
+  EXPECT_EQ(list->currentSpineIndex(), 2) << "the reader's chapter is the list's current one";
   EXPECT_EQ(list->appearance(), ui::ViewController::Appearance::appearing) << "animated";
   bench.settle();
   EXPECT_EQ(list->appearance(), ui::ViewController::Appearance::appeared);

@@ -125,9 +125,10 @@ void storeBookmarks(const foundation::Array& marks) {
   UserDefaults::standard().set("bookmarks_青石渡", marks);
 }
 
-std::vector<std::string> storedBookmarks() {
+// The bookmarks as the store holds them, or as its file holds them.
+std::vector<std::string> storedBookmarks(const UserDefaults& store = UserDefaults::standard()) {
   std::vector<std::string> out;
-  for (const auto& v : UserDefaults::standard().getArray("bookmarks_青石渡").value_or(foundation::Array{})) {
+  for (const auto& v : store.getArray("bookmarks_青石渡").value_or(foundation::Array{})) {
     out.push_back(v.asString() ? *v.asString() : "(not text)");
   }
   return out;
@@ -327,6 +328,8 @@ TEST_F(SpineListTest, ASwipeDeletesTheBookmarkItShowsAndNoOther) {
   EXPECT_EQ(bench.table().indexPathForDeleteConfirmation()->row, 1);
   bench.tap(*bench.table().deleteConfirmationButton());
   EXPECT_EQ(storedBookmarks(), (std::vector<std::string>{"(not text)", "甲-0-10-0-17", "坏", "丙-2-10-0-17", "(not text)"}));
+  // Written out at once: a crash after the delete does not bring the bookmark back.
+  EXPECT_EQ(storedBookmarks(UserDefaults(UserDefaults::standard().file())), storedBookmarks());
   EXPECT_EQ(bench.table().numberOfRows(), 2);
   EXPECT_EQ(bench.rowText(1), "丙(第3/10页)");
   EXPECT_TRUE(bench.presented()) << "a delete chooses nothing";

@@ -606,6 +606,39 @@ TEST(TableView, SwipesThatOfferNoDelete) {
   EXPECT_FALSE(plain.table->indexPathForDeleteConfirmation());
 }
 
+TEST(TableView, TheFirstAndLastRowsTakeTheSwipeAndADragDriftingLeftStillScrolls) {
+  EditableTable t(5);
+  t.swipeLeft(0);
+  EXPECT_EQ(t.confirming(), 0);
+  t.swipeLeft(4);
+  EXPECT_EQ(t.confirming(), 4);
+
+  // Mostly upwards, a little to the left, beginning on an editable row.
+  EditableTable list(100);
+  list.fingers.drag({200, 8 * 44 + 22}, {180, 100}, 0.3);
+  list.world.advance(3);
+  EXPECT_GT(list.table->contentOffset().y, 0);
+  EXPECT_FALSE(list.confirming());
+}
+
+TEST(TableView, AControlInACellTakesItsTapUnlessADeleteButtonShows) {
+  EditableTable t(100);
+  int pressed = 0;
+  auto button = std::make_shared<Button>(Rect(10, 4, 60, 36));
+  button->addTarget({}, "press", [&](Control&) { ++pressed; }, ControlEvent::touchUpInside);
+  t.table->cellForRowAtIndexPath({0, 3})->contentView().addSubview(button);
+  t.window->layoutIfNeeded();
+  const Point onButton = button->convertPointToView({30, 18}, nullptr);
+  t.fingers.tap(onButton);
+  EXPECT_EQ(pressed, 1);
+
+  t.swipeLeft(2);
+  ASSERT_EQ(t.confirming(), 2);
+  t.fingers.tap(onButton);
+  EXPECT_EQ(pressed, 1) << "the tap only puts the delete button away";
+  EXPECT_FALSE(t.confirming());
+}
+
 TEST(TableView, TheDeleteButtonGoesWithAReloadAScrollAnotherSwipeOrAnotherTap) {
   struct Case {
     const char* what;
