@@ -28,9 +28,13 @@ inline std::string sealedDocument(const std::string& document, const std::string
   const auto sealed = AES256EncryptWithKey(document, key);
   EXPECT_TRUE(sealed.has_value());
   // Line breaks as Base64 tools write them, which the reader skips.
-  std::string text = Base64Codec::encodeBase64(std::span<const std::uint8_t>(*sealed));
-  for (std::size_t at = 64; at < text.size(); at += 65) text.insert(at, "\n");
-  return text;
+  const std::string text = Base64Codec::encodeBase64(std::span<const std::uint8_t>(*sealed));
+  std::string lines;
+  for (std::size_t at = 0; at < text.size(); at += 64) {
+    if (at > 0) lines += '\n';
+    lines.append(text, at, 64);
+  }
+  return lines;
 }
 
 inline std::string sealedList(const std::vector<std::string>& items, const std::string& key) {
