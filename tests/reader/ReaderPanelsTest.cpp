@@ -52,6 +52,15 @@ struct PanelsBench : ReaderBench {
     return std::dynamic_pointer_cast<SpineListViewController>(
         nav->presentedViewController() ? nav->presentedViewController()->shared_from_this() : nullptr);
   }
+  // As the list does on a choice: stores the place, then tells the reader,
+  // which reads the place back from the store.
+  void chooseThroughStore(int32_t chapter, int32_t page, int32_t rowTold) {
+    UserProfile::setUserCurrentSpine(chapter);
+    UserProfile::setUserCurrentPage(page);
+    UserProfile::sync();
+    reader->didFinishChooseSpine(rowTold);
+    draw();
+  }
   void tapListRow(int row) {
     auto& table = *list()->myTableView();
     table.scrollToRowAtIndexPath({0, row}, ui::TableViewScrollPosition::top, false);
@@ -172,11 +181,7 @@ TEST_F(ReaderPanelsTest, TheChapterListHasARowForEveryChapterOfTheSpine) {
   book->set_spineTitle({"第一章 雨巷", "第二章"});  // shorter than the spine
   PanelsBench bench(world, book);
   bench.showControls();
-  UserProfile::setUserCurrentSpine(2);
-  UserProfile::setUserCurrentPage(0);
-  UserProfile::sync();
-  bench.reader->didFinishChooseSpine(2);
-  bench.draw();
+  bench.chooseThroughStore(2, 0, 2);
   ASSERT_EQ(bench.reader->currentSpineIndex(), 2);
   bench.reader->showChapterIndex();
   auto list = bench.list();
@@ -212,11 +217,7 @@ TEST_F(ReaderPanelsTest, ChoosingAChapterOpensItAtItsFirstPage) {
 
 TEST_F(ReaderPanelsTest, TheChosenChapterIsReadBackFromTheStoreNotFromTheRow) {
   PanelsBench bench(world);
-  UserProfile::setUserCurrentSpine(2);
-  UserProfile::setUserCurrentPage(1);
-  UserProfile::sync();
-  bench.reader->didFinishChooseSpine(4);
-  bench.draw();
+  bench.chooseThroughStore(2, 1, 4);
   EXPECT_EQ(bench.reader->currentSpineIndex(), 2);
   EXPECT_EQ(bench.reader->currIndex(), 1);
 }
