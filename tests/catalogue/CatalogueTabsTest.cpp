@@ -132,6 +132,7 @@ TEST_F(CatalogueTabs, TagsFillAGridOfThreeOrFourColumns) {
     EXPECT_EQ(screen->title(), "分类");
     EXPECT_EQ(barTitles(*screen), std::make_pair(std::string("刷新 50"), std::string("搜索 60")));
     auto& grid = *screen->tableView();
+    EXPECT_EQ(grid.frame(), screen->view()->bounds()) << c.device << ": the grid fills the screen";
     EXPECT_EQ(grid.numberOfRows(), c.rows) << c.device;
     EXPECT_EQ(screen->columnCount(grid), c.columns);
     EXPECT_EQ(screen->columnWidth(grid, 0), c.width);
@@ -294,19 +295,19 @@ TEST_F(CatalogueTabs, HotKeywordsFillTheListAndTheCloud) {
   EXPECT_EQ(screen->tagNameOfIndex(*cloud, 8), "");
   EXPECT_EQ(screen->tagNameOfIndex(*cloud, -1), "");
 
-  // A keyword row fills the bar, searches and lets go of its selection.
-  auto row = screen->keywordsView()->cellForRowAtIndexPath({0, 1});
-  EXPECT_EQ(row->textLabel()->text(), "· 面摊");
+  // A keyword row (the first, which no guard may skip) fills the bar, searches and lets go of its selection.
+  auto row = screen->keywordsView()->cellForRowAtIndexPath({0, 0});
+  EXPECT_EQ(row->textLabel()->text(), "· 剑客");
   ui::TouchInjector(*window).tap(row->convertPointToView({60, 22}, nullptr));
   settle();
   ASSERT_TRUE(pushedList(catalogue::kSearchTab));
-  EXPECT_EQ(pushedList(catalogue::kSearchTab)->title(), "'面摊'搜索结果");
-  EXPECT_EQ(screen->searchBar()->text(), "面摊");
+  EXPECT_EQ(pushedList(catalogue::kSearchTab)->title(), "'剑客'搜索结果");
+  EXPECT_EQ(screen->searchBar()->text(), "剑客");
   EXPECT_FALSE(screen->keywordsView()->indexPathForSelectedRow());
 
-  // A tapped tag of the cloud does the same.
   navigations[catalogue::kSearchTab]->popViewController(false);
   settle();
+  // A tapped tag of the cloud does the same.
   screen->labelClicked("菜园");
   settle();
   ASSERT_TRUE(pushedList(catalogue::kSearchTab));

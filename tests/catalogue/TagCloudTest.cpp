@@ -258,4 +258,12 @@ TEST_F(Cloud, ReloadsKeepTheirLabelsAndTheSameSourceChangesNothing) {
   EXPECT_EQ(cloud->labels()[0], first[0]) << "labels are kept from one reload to the next";
   EXPECT_EQ(cloud->labels()[1], first[1]);
   EXPECT_EQ(cloud->labels()[3]->text(), "丁");
+
+  // Another data source, while the first lives on, is shown at once.
+  auto other = std::make_shared<Keywords>();
+  other->words = {"戊"};
+  cloud->setDataSource(other);
+  world.advance(1);
+  EXPECT_EQ(cloud->numberOfTags(), 1);
+  EXPECT_EQ(cloud->labels()[0]->text(), "戊");
 }
