@@ -1,6 +1,7 @@
-// Unpacking a large password archive of chapters with ZipUnpacker, against
-// `unzip -P` on the same archive in the same run. Prints the ratio (ours over
-// unzip's time; at most 1 is the goal).
+// Unpacking a 50 MB password archive of chapters with ZipUnpacker, against
+// `unzip -P` on the same archive in the same run, several repetitions each.
+// Prints the medians' ratio (ours over unzip's wall time) on a line of its own:
+//   unpack ratio = X.XX    (target: at most 1.00)
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -22,7 +23,10 @@ namespace {
 
 constexpr const char* kPassword = "bench-password16";
 constexpr std::size_t kChapters = 500;
-constexpr std::size_t kChapterBytes = 100 * 1024;  // 500 x 100 KiB = 50 MiB of text
+// Text of many different characters compresses to about 0.6 of its size, as
+// real novels do: 500 x 160 KiB of text make an archive of about 50 MB.
+constexpr std::size_t kChapterBytes = 160 * 1024;
+constexpr int kRepetitions = 5;
 
 // A folder of its own under the system's temporary folder, removed at exit.
 struct Workspace {
@@ -37,20 +41,34 @@ struct Workspace {
     fs::remove_all(root, ec);
   }
 
-  // Chapters of Chinese text drawn from a small vocabulary, so they compress
-  // about as well as real novels do.
+  // Chapters of Chinese text: characters drawn from the common range with
+  // punctuation and line feeds, so that they compress about as well as real
+  // novels do, not as well as a small vocabulary would.
   void writeArchive() {
-    const char* const words[] = {"江湖", "少年", "剑", "月光", "山门", "师父", "说道", "，", "。", "他", "她",
-                                 "客栈", "风雪", "长街", "酒", "刀", "心中", "一声", "不知", "\n"};
     std::mt19937 random(42);
+    std::uniform_int_distribution<int> character(0x4E00, 0x4E00 + 3500);
     catalogue::ZipWriter writer(archive, kPassword);
     for (std::size_t i = 0; i < kChapters; ++i) {
       std::string text;
       text.reserve(kChapterBytes + 16);
-      while (text.size() < kChapterBytes) text += words[random() % std::size(words)];
+      while (text.size() < kChapterBytes) {
+        const int roll = static_cast<int>(random() % 40);
+        if (roll == 0) text += "\n";
+        else if (roll < 4) text += roll == 1 ? "。" : "，";
+        else appendUtf8(text, character(random));
+      }
       writer.addFile("chapters/" + std::to_string(i) + ".txt", text);
     }
     if (!writer.close()) std::fprintf(stderr, "cannot write the bench archive\n");
+    std::error_code ec;
+    std::printf("archive: %.1f MB of %.1f MB of text\n", static_cast<double>(fs::file_size(archive, ec)) / 1e6,
+                static_cast<double>(kChapters * kChapterBytes) / 1e6);
+  }
+
+  static void appendUtf8(std::string& text, int c) {  // three bytes for the CJK range
+    text += static_cast<char>(0xE0 | (c >> 12));
+    text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    text += static_cast<char>(0x80 | (c & 0x3F));
   }
 
   fs::path root;
@@ -103,15 +121,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const auto& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred)
         times_[run.run_name.function_name] = run.GetAdjustedRealTime();
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
     auto ours = times_.find("unpack/ZipUnpacker"), theirs = times_.find("unpack/unzip -P");
     if (ours == times_.end() || theirs == times_.end()) return;
-    std::printf("\nunpack ratio (ZipUnpacker / unzip -P): %.2f  (target: at most 1.00)\n",
-                ours->second / theirs->second);
+    std::printf("unpack ratio = %.2f\n", ours->second / theirs->second);
   }
 
  private:
@@ -122,8 +139,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   workspace();
-  benchmark::RegisterBenchmark("unpack/ZipUnpacker", zipUnpacker)->Unit(benchmark::kMillisecond)->UseRealTime();
-  benchmark::RegisterBenchmark("unpack/unzip -P", unzipCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
+  for (auto* bench : {benchmark::RegisterBenchmark("unpack/ZipUnpacker", zipUnpacker),
+                      benchmark::RegisterBenchmark("unpack/unzip -P", unzipCommand)}) {
+    bench->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(kRepetitions);
+  }
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
