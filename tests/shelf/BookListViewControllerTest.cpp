@@ -207,6 +207,31 @@ TEST_F(ShelfScreen, EveryAppearanceUnpacksWhatHasArrived) {
   }
 }
 
+// A shelf that notes the first entry of the list each time the grid asks how
+// many tiles it has; the entries are kept, so that a rebuilt list's entries
+// can never take their places in memory.
+class ListWatchingShelf : public BookListViewController {
+ public:
+  int tileCount(TileGridView& grid) override {
+    const int count = BookListViewController::tileCount(grid);
+    if (count > 0) firstEntries.push_back(allBooks().front());
+    return count;
+  }
+  std::vector<std::shared_ptr<Book>> firstEntries;
+};
+
+TEST_F(ShelfScreen, TheListIsBuiltOnceAtLaunch) {
+  for (const char* title : {"甲", "乙"}) writeSmallBook(downloadedFolder(title));
+  auto shelf = std::make_shared<ListWatchingShelf>();
+  show({0, 0, 320, 480}, shelf);
+  ASSERT_GE(shelf->firstEntries.size(), 2u) << "the grid is laid out, then reloaded as the shelf appears";
+  for (const auto& entry : shelf->firstEntries) EXPECT_EQ(entry, shelf->allBooks().front());
+
+  // Every later appearance builds it anew.
+  screen->viewWillAppear(false);
+  EXPECT_NE(shelf->firstEntries.back(), shelf->firstEntries.front());
+}
+
 TEST_F(ShelfScreen, AppearingLetsTheScreenSleepAndLeavesEditingMode) {
   writeSmallBook(downloadedFolder("甲"));
   show();

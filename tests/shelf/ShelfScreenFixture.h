@@ -58,9 +58,9 @@ class ShelfScreen : public RealBundleWorld {
     fs::copy(realBundleDirectory() / "epubs" / title, builtInFolder(title), fs::copy_options::recursive);
   }
 
-  void show(graphics::Rect bounds = {0, 0, 320, 480}) {
+  void show(graphics::Rect bounds = {0, 0, 320, 480}, std::shared_ptr<BookListViewController> shelf = nullptr) {
     window = std::make_shared<ui::Window>(bounds);
-    screen = std::make_shared<BookListViewController>();
+    screen = shelf ? std::move(shelf) : std::make_shared<BookListViewController>();
     navigation = std::make_shared<ui::NavigationController>(screen);
     std::vector<std::shared_ptr<ui::ViewController>> tabScreens = {navigation};
     for (int i = 1; i < 5; ++i) tabScreens.push_back(std::make_shared<ui::ViewController>());
