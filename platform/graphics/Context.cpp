@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Image.h"
 
 namespace graphics {
 namespace {
@@ -26,6 +28,90 @@ void addRoundedRectPath(cairo_t* cr, const Rect& r, double radius) {
 bool drawable(const Rect& r) {
   return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) && std::isfinite(r.height()) &&
          !r.isEmpty();
+}
+
+// --- Pattern tiles at the density they are shown at ---
+// A tile drawn at another density than its pixels' is resampled at every
+// fill: a page's paper, a 1x tile on a 2x surface, cost more than its text.
+// The tile resampled once (wrapping at its edges as the repeated pattern
+// does) is kept with the image's pixels and repeated as it is.
+
+struct DenseTile {
+  SurfacePtr pixels;
+  double density = 0;
+};
+
+const cairo_user_data_key_t kDenseTileKey{};
+
+bool isOpaque(cairo_surface_t* surface) {
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  for (int y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    for (int x = 0; x < width; ++x)
+      if ((row[x] >> 24) != 0xFF) return false;
+  }
+  return true;
+}
+
+// The same pixels marked as having no alpha: painted over anything, they are
+// copied, not blended.
+SurfacePtr withoutAlpha(cairo_surface_t* surface) {
+  const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+  SurfacePtr plain = adoptSurface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
+  if (!plain) return adoptSurface(cairo_surface_reference(surface));
+  cairo_t* cr = cairo_create(plain.get());
+  cairo_set_source_surface(cr, surface, 0, 0);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(plain.get());
+  return plain;
+}
+
+// The image's pixels at `density` pixels a point; null when the tile would not
+// come out a whole number of pixels or the resampling fails.
+cairo_surface_t* denseTile(const Image& image, double density) {
+  cairo_surface_t* source = image.cairoSurface();
+  const double factor = density / image.scale();
+  const double width = image.pixelWidth() * factor, height = image.pixelHeight() * factor;
+  if (width != std::floor(width) || height != std::floor(height) || width * height > 4096.0 * 4096.0) return nullptr;
+  if (auto* kept = static_cast<DenseTile*>(cairo_surface_get_user_data(source, &kDenseTileKey));
+      kept && kept->density == density)
+    return kept->pixels.get();
+  SurfacePtr pixels = adoptSurface(
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width), static_cast<int>(height)));
+  if (!pixels) return nullptr;
+  cairo_t* cr = cairo_create(pixels.get());
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(source);
+  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+  cairo_matrix_t m;
+  cairo_matrix_init_scale(&m, 1 / factor, 1 / factor);
+  cairo_pattern_set_matrix(pattern, &m);
+  cairo_set_source(cr, pattern);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr);
+  cairo_pattern_destroy(pattern);
+  cairo_destroy(cr);
+  cairo_surface_flush(pixels.get());
+  if (isOpaque(pixels.get())) pixels = withoutAlpha(pixels.get());
+  auto* tile = new DenseTile{pixels, density};
+  if (cairo_surface_set_user_data(source, &kDenseTileKey, tile, [](void* p) { delete static_cast<DenseTile*>(p); }) !=
+      CAIRO_STATUS_SUCCESS) {
+    delete tile;
+    return nullptr;
+  }
+  return tile->pixels.get();
+}
+
+// Pixels a point on the target under the matrix, when it scales evenly and
+// does not turn; 0 otherwise.
+double evenDensity(cairo_t* cr, const cairo_matrix_t& ctm) {
+  if (ctm.xy != 0 || ctm.yx != 0 || ctm.xx != ctm.yy || !(ctm.xx > 0)) return 0;
+  double sx = 1, sy = 1;
+  cairo_surface_get_device_scale(cairo_get_target(cr), &sx, &sy);
+  return sx == sy ? ctm.xx * sx : 0;
 }
 
 // Splits one side of a stretchable image into cap, stretching middle and cap,
@@ -161,20 +247,24 @@ void Context::setSourceColor(Color c) {
   cairo_set_source_rgba(cr_, c.red, c.green, c.blue, c.alpha * state().alpha);
 }
 
-void Context::setSourcePattern(const Image& image) {
-  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image.cairoSurface());
-  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
-  // user space -> base space -> image pixels: the tiles stay where the base space puts them.
+bool Context::setSourcePattern(const Image& image) {
   cairo_matrix_t ctm, baseInverse = base_, toBase, toPixels, m;
   cairo_get_matrix(cr_, &ctm);
+  const double density = evenDensity(cr_, ctm);
+  cairo_surface_t* tile = density > 0 && density != image.scale() ? denseTile(image, density) : nullptr;
+  const double tileScale = tile ? density : image.scale();
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(tile ? tile : image.cairoSurface());
+  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+  // user space -> base space -> tile pixels: the tiles stay where the base space puts them.
   cairo_matrix_invert(&baseInverse);
   cairo_matrix_multiply(&toBase, &ctm, &baseInverse);
-  cairo_matrix_init_scale(&toPixels, image.scale(), image.scale());
+  cairo_matrix_init_scale(&toPixels, tileScale, tileScale);
   cairo_matrix_multiply(&m, &toBase, &toPixels);
   cairo_matrix_t check = m;
   if (cairo_matrix_invert(&check) == CAIRO_STATUS_SUCCESS) cairo_pattern_set_matrix(pattern, &m);
   cairo_set_source(cr_, pattern);
   cairo_pattern_destroy(pattern);
+  return tile && cairo_image_surface_get_format(tile) == CAIRO_FORMAT_RGB24;
 }
 
 void Context::paintCurrentPath(const Fill& fill) {
@@ -187,9 +277,13 @@ void Context::paintCurrentPath(const Fill& fill) {
     cairo_fill(cr_);
     return;
   }
-  setSourcePattern(fill.patternImage());
+  const bool opaque = setSourcePattern(fill.patternImage());
   if (state().alpha >= 1) {
+    // Opaque paint over: a copy, which is much cheaper than a blend.
+    const bool copies = opaque && cairo_get_operator(cr_) == CAIRO_OPERATOR_OVER;
+    if (copies) cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
     cairo_fill(cr_);
+    if (copies) cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
     return;
   }
   cairo_save(cr_);

@@ -100,7 +100,8 @@ class Context {
   void applyFontOptions();
   void paintCurrentPath(const Fill& fill);
   void setSourceColor(Color color);
-  void setSourcePattern(const Image& image);
+  // True when the source has no alpha: painted over anything it replaces it.
+  bool setSourcePattern(const Image& image);
   void drawImageSlice(const Image& image, const Rect& source, const Rect& destination);
   void drawStretchableImage(const Image& image, const Rect& rect);
 

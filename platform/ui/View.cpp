@@ -243,8 +243,8 @@ void View::displayIfNeeded(double scale, bool shown, std::uint64_t pass) {
   const bool shared = backing && backing->sharedSurface().use_count() > 1;
   if (!backing || shared || backing->size() != bounds_.size || backing->scale() != scale) {
     backing.emplace(bounds_.size, scale);
-  } else {
-    backing->clear();
+  } else if (!opaque_) {
+    backing->clear();  // an opaque view paints every point anyway
   }
   baseDrawCalled_ = false;
   {

@@ -135,7 +135,8 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   void setNeedsDisplay() { needsDisplay_ = true; }
   bool needsDisplay() const { return needsDisplay_; }
   // Paints the view's own content. The context is in bounds coordinates, its
-  // surface cleared, and `rect` is the whole bounds. Views that draw override
+  // surface cleared (an opaque view's may hold its last drawing, which it
+  // paints over), and `rect` is the whole bounds. Views that draw override
   // this and never call the base version: that is how a view is known not to
   // draw. A view with empty bounds is not drawn.
   virtual void draw(graphics::Context& context, const graphics::Rect& rect);

@@ -175,3 +175,45 @@ TEST(ContextTest, FontSmoothingSwitchesReachCairoAndAreSavedWithState) {
   context.setShouldSubpixelPositionFonts(false);
   EXPECT_EQ(options().second, CAIRO_HINT_METRICS_ON);
 }
+
+// A tile of another density than the surface's is resampled once and kept;
+// the fill must match cairo's own resampling of the tile at every fill, at
+// any place in the tiling, opaque or not.
+TEST(ContextTest, APatternOfAnotherDensityFillsAsItsResampledTiles) {
+  struct Case {
+    const char* name;
+    double alpha;  // of the tile's second colour
+    Point offset;  // the user space's translation
+  };
+  for (const Case c : {Case{"opaque", 1, {0, 0}}, Case{"opaque, moved", 1, {3, 5}}, Case{"translucent", 0.5, {0, 0}}}) {
+    SCOPED_TRACE(c.name);
+    Bitmap tileBitmap(Size{4, 4}, 1);
+    {
+      Context tile(tileBitmap);
+      tile.fillRect({0, 0, 4, 4}, Color::rgb(0.9, 0.8, 0.6));
+      tile.fillRect({1, 0, 2, 4}, Color{0.2, 0.3, 0.7, c.alpha});
+    }
+    const Image image = Image::fromBitmap(tileBitmap);
+
+    Bitmap ours(Size{12, 12}, 2), cairos(Size{12, 12}, 2);
+    {
+      Context context(ours);
+      context.translate(c.offset.x, c.offset.y);
+      context.fillRect({-c.offset.x, -c.offset.y, 12, 12}, Fill::pattern(image));
+    }
+    {
+      cairo_t* cr = cairo_create(cairos.cairoSurface());
+      cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image.cairoSurface());
+      cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+      cairo_set_source(cr, pattern);
+      cairo_paint(cr);
+      cairo_pattern_destroy(pattern);
+      cairo_destroy(cr);
+    }
+    for (int y = 0; y < 24; ++y) {
+      for (int x = 0; x < 24; ++x) {
+        ASSERT_TRUE(sameColor(ours.pixelAt(x, y), cairos.pixelAt(x, y))) << x << "," << y;
+      }
+    }
+  }
+}
