@@ -35,6 +35,7 @@ TEST(TemporaryFiles, NamesCarryTheWritingProcess) {
       {".download-x99-x1y2z3", ".download-", std::nullopt},
       {".a.tmp-1-aB3dE9", "", 1},
       {"aB3dE9", "", std::nullopt},
+      {"aB3dE", "", std::nullopt},  // shorter than the unique tail
       {"-aB3dE9", "", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(temporaryWriter(c.name, c.prefix), c.writer) << c.name << " " << c.prefix;
