@@ -76,7 +76,8 @@ TEST(HtmlTokenizerTest, CharacterReferences) {
     const char* out;
   } cases[] = {
       {"&amp;&lt;&gt;&quot;&apos;", "&<>\"'"},
-      {"&amp &lt", "& <"},               // legacy names need no semicolon
+      {"&amp &lt &gt &quot", "& < > \""},  // legacy names need no semicolon
+      {"&apos x", "&apos x"},             // a newer one does
       {"&nbsp;", "\xC2\xA0"},
       {"&#20320;&#x597D;&#X597d", "你好好"},
       {"&#0;&#xD800;&#x110000;&#99999999999;", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
