@@ -21,6 +21,7 @@
 #include "shelf/ShelfKeys.h"
 #include "tests/catalogue/BookArchives.h"
 #include "tests/shelf/ShelfScreenFixture.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace shelftest {
 namespace {
@@ -140,6 +141,8 @@ TEST_F(ShelfMenu, MenuItemsByCategoryShownAndDownloadsPending) {
     std::string tip;
     Titles shelfAfter;
   };
+  // A pending fetch stays pending until the menu cancels it: its answer is held back.
+  LoopbackServer server;
   const Case cases[] = {
       {0, "", false, {"旧", "甲", "乙"}, "内置书籍已隐藏.", {"丙", "丁"}},
       {0, "武侠", false, {"旧", "甲"}, "内置书籍已隐藏.", {"丙"}},  // only the built-in books the category shows
@@ -158,7 +161,7 @@ TEST_F(ShelfMenu, MenuItemsByCategoryShownAndDownloadsPending) {
     catalogue::storeDownloadingQueue({{"http://127.0.0.1:9/stale.zip", "旧下载"}});
     show();
     tabs->viewControllers()[4]->tabBarItem().setBadgeValue("3");
-    if (c.pending) catalogue::DownloadQueue::shared().download("http://127.0.0.1:9/new.zip", "新书", {});
+    if (c.pending) catalogue::DownloadQueue::shared().download(server.url("/gate?id=new.zip"), "新书", {});
     ASSERT_EQ(catalogue::DownloadQueue::shared().pendingCount(), c.pending ? 1 : 0);
     const auto before = screen->allBooks();
 
