@@ -42,6 +42,10 @@ class CityBookListViewController::RowDownload : public catalogue::DownloadObserv
     if (auto button = rowButton()) button->setTitle(title);
     screen->tableView()->reloadData();
   }
+  void downloadCancelled(const std::string& title) override {
+    if (auto button = rowButton()) button->setTitle(title);
+    reloadRows();
+  }
   void downloadRestarted() override { reloadRows(); }
   void booksUnpacked() override { reloadRows(); }
 

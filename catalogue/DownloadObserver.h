@@ -23,6 +23,10 @@ class DownloadObserver {
   // The download failed: the button reads `title` ("下载错误"), then the
   // screen rebuilds its rows from the download queues.
   virtual void downloadFailed(const std::string& title) {}
+  // The download was cancelled with every unfinished one: it ends as a
+  // failure does, unless the screen tells the two apart (a cancel asked for
+  // is no error to keep showing).
+  virtual void downloadCancelled(const std::string& title) { downloadFailed(title); }
   // The fetch was restarted from its first byte (the resume on return to the
   // foreground): the download goes on; the screen rebuilds its rows.
   virtual void downloadRestarted() {}

@@ -136,7 +136,7 @@ struct DownloadQueue::State : std::enable_shared_from_this<DownloadQueue::State>
       if (error->code == FetchError::kDataLengthExceedsMaximum)
         foundation::logWarning("the archive of " + title + " is larger than the download size limit");
       foundation::logInfo("download error!");
-      fail(url, shown);
+      fail(url, shown, error->code == FetchError::kCancelled);
     } else {
       foundation::logInfo("download done!");
       // The archive is flushed to disk off the main thread; no body or no
@@ -159,14 +159,17 @@ struct DownloadQueue::State : std::enable_shared_from_this<DownloadQueue::State>
     if (shown.fromCatalogue) updateBadge();
   }
 
-  void fail(const std::string& url, const Shown& shown) {
+  void fail(const std::string& url, const Shown& shown, bool cancelled = false) {
     forgetResumes(url);
     auto downloading = downloadingQueue();
     downloading.erase(url);
     storeDownloadingQueue(std::move(downloading));
     // A resumed download settles its entry on disk at once; a row's failure goes with the next write.
     if (!shown.fromCatalogue) foundation::UserDefaults::standard().synchronize();
-    notify(shown.row, [](DownloadObserver& o) { o.downloadFailed(kDownloadErrorTitle); });
+    notify(shown.row, [cancelled](DownloadObserver& o) {
+      if (cancelled) o.downloadCancelled(kDownloadErrorTitle);
+      else o.downloadFailed(kDownloadErrorTitle);
+    });
   }
 
   void file(const std::string& url, const std::string& title, const Shown& shown) {

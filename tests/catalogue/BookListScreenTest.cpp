@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include "catalogue/BookFiles.h"
 #include "catalogue/BookUnpacker.h"
@@ -250,6 +251,24 @@ TEST_F(BookListScreen, AFailedRowSaysSoUntilItsBookIsTriedAgain) {
   screen->tableView()->reloadData();
   settle();
   EXPECT_EQ(title(), "下 载");
+}
+
+TEST_F(BookListScreen, ARowWhoseDownloadIsCancelledOffersItAgain) {
+  server.holdBack("/books/0.zip");
+  auto screen = showNewest();
+  row(*screen, 0)->downloadButton()->sendActionsForControlEvents(ui::ControlEvent::touchUpInside);
+  ASSERT_TRUE(world.runUntil([&] {
+    const auto targets = server.targets();
+    return std::find(targets.begin(), targets.end(), "/books/0.zip") != targets.end();
+  }));
+  catalogue::DownloadQueue::shared().cancelAllDownloads();
+  ASSERT_TRUE(world.runUntil([&] { return FetchQueue::sharedQueue().pendingCount() == 0; }));
+  settle();
+  auto button = row(*screen, 0)->downloadButton();
+  EXPECT_EQ(button->currentTitle(), "下 载");
+  EXPECT_TRUE(button->isEnabled());
+  server.release("/books/0.zip");
+  world.settle();
 }
 
 TEST_F(BookListScreen, ADownloadThatCannotNameAFileSaysSoAndWritesNothing) {
