@@ -293,6 +293,16 @@ TEST(TableView, ADragThatScrollsLeavesNoHighlightAndSelectsNothing) {
   EXPECT_FALSE(t.table->indexPathForSelectedRow());
 }
 
+TEST(TableView, AFingerLiftedOverAnotherRowSelectsNeither) {
+  Table t;
+  t.fingers.down({50, 130});  // row 2 ends at 132
+  t.fingers.moveTo({50, 136});  // row 3, still within the slop of a tap
+  t.fingers.up({50, 136});
+  EXPECT_TRUE(t.rows->selected.empty());
+  EXPECT_FALSE(t.table->indexPathForSelectedRow());
+  EXPECT_TRUE(rowsShowingSelection(t).empty());
+}
+
 TEST(TableView, AnAnimatedDeselectFadesTheGreySelectionAway) {
   Table t;
   auto cell = t.table->cellForRowAtIndexPath({0, 1});
