@@ -43,6 +43,10 @@ TEST(HtmlDocumentTest, BlocksWithTheRecoveryBrowsersApply) {
       {"<p>cut <b", {"p:cut"}},                                            // a tag the document ends in
       {"<p>a</b>b</p>", {"p:ab"}},                                         // an end tag with nothing open
       {"<P>upper</P>", {"p:upper"}},
+      {"<p>a<span/>b</p>", {"p:ab"}},                                      // a self-closed inline keeps what follows
+      {"<p>a</p><style>", {"p:a"}},                                        // raw text elements the document ends in
+      {"<p>a</p><title>", {"p:a"}},
+      {"<p>a</p><style></style><p>b</p>", {"p:a", "p:b"}},
   };
   for (const auto& c : cases) EXPECT_EQ(blocksOf(c.html), c.blocks) << c.html;
 }
@@ -68,6 +72,11 @@ TEST(HtmlDocumentTest, LinksAndInlineElementsGoWithTheirText) {
   EXPECT_EQ(runs[2].href, "http://h/x?a=1&b=2");
   EXPECT_TRUE(runs[3].href.empty());
   EXPECT_TRUE(doc.blocks[1].runs[0].elements.empty());
+
+  // Document and void elements hold no text: what follows them is not inside them.
+  const HtmlDocument plain = parseHtml("<html><body><p>a<br>b<img src=x>c</p></body></html>");
+  ASSERT_EQ(plain.blocks.size(), 1u);
+  for (const TextRun& run : plain.blocks[0].runs) EXPECT_TRUE(run.elements.empty()) << run.text;
 }
 
 TEST(HtmlTokenizerTest, CharacterReferences) {
