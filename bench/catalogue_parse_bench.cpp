@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "bench/TimesReporter.h"
 #include "catalogue/CatalogueDocumentParser.h"
 #include "components/Aes256.h"
 #include "components/Base64Codec.h"
@@ -70,27 +71,15 @@ void expatAlone(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(doc.size()));
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public bench::TimesReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    // The median of the repetitions when there are several.
-    for (const auto& run : runs) {
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.run_type == Run::RT_Iteration || median) times_[run.run_name.str()] = run.GetAdjustedCPUTime();
-    }
-  }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    auto full = times_.find("parse_and_decrypt");
-    auto floor = times_.find("expat_alone");
-    if (full == times_.end() || floor == times_.end() || floor->second <= 0) return;
+    const double full = time("parse_and_decrypt"), floor = time("expat_alone");
+    if (full <= 0 || floor <= 0) return;
     std::printf("\n%d books, %zu bytes\ncatalogue_parse_and_decrypt_over_expat ratio = %.2f\n", kBooks,
-                bookListDocument().size(), full->second / floor->second);
+                bookListDocument().size(), full / floor);
   }
-
- private:
-  std::map<std::string, double> times_;
 };
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/Median.h"
 #include "catalogue/ArchiveDownloadFile.h"
 #include "catalogue/BookFiles.h"
 #include "components/FetchQueue.h"
@@ -94,11 +95,6 @@ double curlDownload(const std::string& url, const fs::path& file) {
   return secondsSince(start);
 }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main() {
@@ -137,8 +133,8 @@ int main() {
   fs::remove_all(home, ec);
   if (curls.empty()) return 1;
   std::printf("50 MB over loopback, median of %zu runs: ours %.1f ms, curl %.1f ms\n", ours.size(),
-              median(ours) * 1000, median(curls) * 1000);
+              bench::median(ours) * 1000, bench::median(curls) * 1000);
   std::printf("progress reports per download: %d\n", progressReports / static_cast<int>(ours.size()));
-  std::printf("download_over_curl ratio = %.2f\n", median(ours) / median(curls));
+  std::printf("download_over_curl ratio = %.2f\n", bench::median(ours) / bench::median(curls));
   return 0;
 }

@@ -20,6 +20,7 @@
 #include <map>
 #include <string>
 
+#include "bench/TimesReporter.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Paths.h"
@@ -201,15 +202,8 @@ void wholeLayout(benchmark::State& state, Setting setting) {
 
 // Prints the ratios after the usual table: CPU times (steadier than wall time
 // on a busy machine), the median of the repetitions when there are several.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public bench::TimesReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& run : runs) {
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.run_type == Run::RT_Iteration || median) times_[run.run_name.str()] = run.GetAdjustedCPUTime();
-    }
-  }
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::printf("\nchapter: %s, %zu code units, %zu bytes\n", benchChapter().source.c_str(),
@@ -229,12 +223,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
       std::printf("line_feeds_1MB_over_one_second ratio = %.2f\n", feeds / 1000);
   }
 
- private:
-  double time(const std::string& name) const {
-    const auto it = times_.find(name);
-    return it == times_.end() ? 0 : it->second;
-  }
-  std::map<std::string, double> times_;
 };
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include <vector>
 
 extern char** environ;
+#include "bench/Median.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -96,11 +98,6 @@ double peakOfRun(const fs::path& program, const fs::path& folder, const fs::path
   return usage.ru_maxrss / 1024.0;  // kilobytes on Linux
 }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main() {
@@ -124,7 +121,7 @@ int main() {
       peaks.push_back(peak);
     }
     if (peaks.empty()) continue;
-    const double peak = median(peaks);
+    const double peak = bench::median(peaks);
     std::printf("%s: peak %.1f MB (median of %zu)\n", device.name, peak, peaks.size());
     std::printf("reading_peak_%s_over_80mb ratio = %.2f\n", device.name, peak / kTargetMB);
   }

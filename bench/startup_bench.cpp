@@ -17,6 +17,8 @@
 #include <vector>
 
 extern char** environ;
+#include "bench/Median.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -61,11 +63,6 @@ double runOnce(const fs::path& program, const fs::path& folder, const fs::path& 
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main() {
@@ -90,11 +87,11 @@ int main() {
   }
   std::error_code ec;
   fs::remove_all(root, ec);
-  const double one = median(times[1]);
-  for (int count : kCounts) std::printf("%d books: %.1f ms (median of %d)\n", count, median(times[count]) * 1000, kRuns);
+  const double one = bench::median(times[1]);
+  for (int count : kCounts) std::printf("%d books: %.1f ms (median of %d)\n", count, bench::median(times[count]) * 1000, kRuns);
   for (int count : kCounts) {
     if (count == 1) continue;
-    std::printf("startup_%d_books_over_1_book ratio = %.2f\n", count, median(times[count]) / one);
+    std::printf("startup_%d_books_over_1_book ratio = %.2f\n", count, bench::median(times[count]) / one);
   }
   return 0;
 }

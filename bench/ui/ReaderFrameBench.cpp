@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <map>
 
+#include "bench/TimesReporter.h"
 #include "platform/graphics/PangoSupport.h"
 #include "platform/graphics/TextLayoutSetup.h"
 #include "platform/host/ScreenPicture.h"
@@ -102,15 +103,8 @@ void compositeFrameFloor(benchmark::State& state, const char* device) {
   }
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public bench::TimesReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& run : runs) {
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.run_type == Run::RT_Iteration || median) times_[run.run_name.str()] = run.GetAdjustedCPUTime();
-    }
-  }
   void Finalize() override {
     ConsoleReporter::Finalize();
     for (const char* device : kDevices) {
@@ -121,11 +115,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
  private:
   void print(const std::string& name, const std::string& measured, const std::string& floor, const char* device) {
-    const auto m = times_.find(measured + device), f = times_.find(floor + device);
-    if (m == times_.end() || f == times_.end() || f->second <= 0) return;
-    std::printf("%s ratio = %.2f\n", name.c_str(), m->second / f->second);
+    const double m = time(measured + device), f = time(floor + device);
+    if (m <= 0 || f <= 0) return;
+    std::printf("%s ratio = %.2f\n", name.c_str(), m / f);
   }
-  std::map<std::string, double> times_;
 };
 
 }  // namespace
