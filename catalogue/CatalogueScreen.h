@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "catalogue/BookToOpenKeys.h"
 #include "catalogue/CatalogueListLoader.h"
 #include "platform/graphics/Image.h"
 
@@ -21,9 +22,6 @@ namespace catalogue {
 inline constexpr int kShelfTab = 0;
 inline constexpr int kNewestTab = 1;
 inline constexpr int kSearchTab = 4;
-// The store keys of the book the shelf opens next (it reads and clears them).
-inline constexpr const char* kCurrentBookKey = "currentBook";
-inline constexpr const char* kFromDownloadKey = "fromDownload";
 
 inline constexpr const char* kListFontName = "FZLanTingHeiS-R-GB";
 inline constexpr double kListFontSize = 15;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "catalogue/BookToOpenKeys.h"
 #include "catalogue/DownloadQueue.h"
 #include "catalogue/DownloadTableCell.h"
 #include "platform/foundation/UserDefaults.h"
@@ -13,10 +14,6 @@
 #include "platform/ui/TabBarController.h"
 
 namespace {
-
-// The book the shelf opens the next time it is shown.
-constexpr const char* kCurrentBookKey = "currentBook";
-constexpr const char* kFromDownloadKey = "fromDownload";
 
 std::shared_ptr<ui::Button> barButton(const std::string& title, std::function<void()> action) {
   auto button = std::make_shared<ui::Button>(graphics::Rect{0, 0, 60, 30});
@@ -138,8 +135,8 @@ void DownloadViewController::didSelectRowAtIndexPath(ui::TableView&, ui::IndexPa
   const auto title = contents_.titleAt(indexPath.section, indexPath.row);
   if (!title) return;
   auto& store = foundation::UserDefaults::standard();
-  store.set(kCurrentBookKey, foundation::Value(*title));
-  store.set(kFromDownloadKey, foundation::Value(true));
+  store.set(catalogue::kCurrentBookKey, foundation::Value(*title));
+  store.set(catalogue::kFromDownloadKey, foundation::Value(true));
   store.synchronize();
   // The shelf beneath opens the book when it shows again.
   close(nullptr);

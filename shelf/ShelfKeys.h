@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/BookToOpenKeys.h"
+
 // Store keys of the shelf.
 namespace shelf {
 
@@ -8,8 +10,8 @@ inline constexpr const char* kDeletedBooksKey = "deletedBooks";
 // The shelf's current category; absent means every book.
 inline constexpr const char* kCurrentCategoryKey = "currcat";
 // The book the shelf opens the next time it is shown, when fromDownload is set.
-inline constexpr const char* kCurrentBookKey = "currentBook";
-inline constexpr const char* kFromDownloadKey = "fromDownload";
+using catalogue::kCurrentBookKey;
+using catalogue::kFromDownloadKey;
 
 // The two categories that have no file.
 inline constexpr const char* kAllCategory = "全部";
