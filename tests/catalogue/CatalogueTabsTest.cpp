@@ -14,6 +14,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LayerProjection.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TouchInjector.h"
@@ -312,6 +313,39 @@ TEST_F(CatalogueTabs, HotKeywordsFillTheListAndTheCloud) {
   settle();
   ASSERT_TRUE(pushedList(catalogue::kSearchTab));
   EXPECT_EQ(pushedList(catalogue::kSearchTab)->urlString(), base() + "search.php?keyword=%E8%8F%9C%E5%9B%AD");
+}
+
+TEST_F(CatalogueTabs, TheCloudHoldsItsWholeSphereBelowTheKeywordListOnEveryDevice) {
+  keepKeywords({"剑客", "面摊", "镖局", "听琴", "灯笼", "驿站", "修表铺", "菜园", "借伞", "阿禾", "云栖山", "守塔人",
+                "茶山", "狐"});
+  for (const std::string preset : {"phone", "phone568", "tablet"}) {
+    testsupport::ScopedDevice shown(preset);
+    auto screen = std::make_shared<SearchViewController>();
+    showInTabs(screen, catalogue::kSearchTab);
+    auto cloud = screen->cloudView();
+    const graphics::Rect cloudFrame = cloud->frame();
+    const graphics::Rect listFrame = screen->keywordsView()->frame();
+    const graphics::Rect screenBounds = screen->view()->bounds();
+    // Room for the sphere and half a label above its top and below its bottom.
+    double labelHeight = 0;
+    for (const auto& label : cloud->labels()) labelHeight = std::max(labelHeight, label->bounds().height());
+    EXPECT_GE(cloudFrame.height(), 2 * RTagCloudView::kRadius + labelHeight) << preset;
+    EXPECT_GE(cloudFrame.minY(), listFrame.maxY()) << preset << ": nothing of the cloud lies under the list";
+    EXPECT_LE(cloudFrame.maxY(), screenBounds.maxY()) << preset;
+
+    // Every tag at rest shows inside the cloud, in perspective.
+    ASSERT_EQ(cloud->numberOfTags(), 14) << preset;
+    for (int i = 0; i < cloud->numberOfTags(); ++i) {
+      const auto& label = *cloud->labels()[i];
+      const auto placed = ui::compositor::projectedPlacement(label, label.presentationState());
+      ASSERT_TRUE(placed) << preset;
+      const graphics::Rect shown = placed->placement.apply(graphics::Rect({0, 0}, label.bounds().size));
+      const graphics::Rect area = cloud->bounds();
+      EXPECT_TRUE(shown.minX() >= area.minX() && shown.maxX() <= area.maxX() && shown.minY() >= area.minY() &&
+                  shown.maxY() <= area.maxY())
+          << preset << ": " << label.text() << " from y " << shown.minY() << " to " << shown.maxY();
+    }
+  }
 }
 
 TEST_F(CatalogueTabs, AKeywordFileThatIsNoListOfTextsGivesNoKeywords) {
