@@ -55,6 +55,7 @@ TipOverlay::~TipOverlay() {
 
 void TipOverlay::setMode(Mode mode) {
   mode_ = mode;
+  setUserInteractionEnabled(mode == Mode::indeterminate);
   spinner_->setHidden(mode != Mode::indeterminate);
   if (mode == Mode::indeterminate) spinner_->startAnimating();
   else spinner_->stopAnimating();

@@ -21,6 +21,10 @@ class TipOverlayDelegate {
 // A short message or a loading spinner over a view: a calm dark rounded panel
 // in the middle of the view it covers. Hidden overlays leave their view; a
 // new tip takes a new overlay.
+//
+// A tip (text or custom-view mode) lets every touch through to the controls
+// under it: it only tells. The spinner takes the touches on the view it
+// covers, which waits for what the spinner stands for.
 class TipOverlay : public ui::View {
  public:
   enum class Mode { indeterminate, customView, text };

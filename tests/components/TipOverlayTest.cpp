@@ -2,7 +2,9 @@
 
 #include "components/TipOverlay.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/TouchInjector.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -85,6 +87,35 @@ TEST(TipOverlay, SpinnerTurnsWhileShownAndRestsOnceHidden) {
   EXPECT_EQ(spinner->superview(), nullptr);
   world.advance(1);  // the fade-in ends
   EXPECT_FALSE(foundation::RunLoop::main().nextFireDate().has_value()) << "no timer left running for it";
+}
+
+TEST(TipOverlay, ATipLetsTapsThroughToTheControlsUnderItWhileTheSpinnerHoldsThem) {
+  struct Case {
+    TipOverlay::Mode mode;
+    int tapsThrough;
+  };
+  for (const auto& [mode, tapsThrough] : {Case{TipOverlay::Mode::text, 1}, Case{TipOverlay::Mode::customView, 1},
+                                          Case{TipOverlay::Mode::indeterminate, 0}}) {
+    testsupport::TestWorld world;
+    auto window = std::make_shared<ui::Window>(graphics::Rect(0, 0, 320, 480));
+    auto screen = std::make_shared<ui::View>(graphics::Rect(0, 0, 320, 480));
+    window->setRootView(screen);
+    window->makeKeyAndVisible();
+    // Under the middle of the panel, where the tip's text shows.
+    auto button = std::make_shared<ui::Button>(graphics::Rect(110, 220, 100, 40));
+    screen->addSubview(button);
+    int taps = 0;
+    button->addTarget({}, "close", [&](ui::Control&) { ++taps; }, ui::ControlEvent::touchUpInside);
+    auto tip = TipOverlay::over(screen);
+    tip->setCustomView(std::make_shared<ui::ImageView>());
+    tip->setMode(mode);
+    tip->setLabelText("页面加载失败");
+    tip->show(false);
+    window->layoutIfNeeded();
+    ui::TouchInjector(*window).tap({160, 240});
+    EXPECT_EQ(taps, tapsThrough) << static_cast<int>(mode);
+    EXPECT_TRUE(tip->isShowing());
+  }
 }
 
 TEST(TipOverlay, LooksCalmOverAPage) {

@@ -93,6 +93,11 @@ TEST_F(AllAppsTest, AFailedLoadEndsTheSpinnerWithANotice) {
     EXPECT_FALSE(screen.ingView()->superview()) << address;
     EXPECT_TRUE(host::showsText(*fresh.window, AllAppsViewController::kLoadFailedTip)) << address;
     EXPECT_FALSE(screen.hasLoadedPage());
+    // The notice only tells: "关闭" under it closes the page while it shows.
+    const auto place = host::placeShowingText(*fresh.window, "关闭");
+    ASSERT_TRUE(place) << address;
+    fresh.tap(place->midX(), place->midY());
+    EXPECT_EQ(fresh.nav->presentedViewController(), nullptr) << address;
   }
 }
 
