@@ -3,6 +3,7 @@
 #include "components/TipOverlay.h"
 #include "platform/foundation/Config.h"
 #include "platform/ui/ActivityIndicator.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
@@ -19,6 +20,7 @@ AllAppsViewController::AllAppsViewController(std::string nibName) : ui::ViewCont
   declareOutlet("webView", outletInto(webView_));
   declareOutlet("ingView", outletInto(ingView_));
   declareOutlet("detailDescriptionLabel", outletInto(detailDescriptionLabel_));
+  declareOutlet("titleBar", outletInto(titleBar_));
   declareAction("close:", [this](ui::View*) { close(); });
 }
 
@@ -55,12 +57,24 @@ void AllAppsViewController::configureView() {
 void AllAppsViewController::viewWillAppear(bool animated) {
   if (auto* navigation = navigationController()) navigation->navigationBar()->setAlpha(1.0);
   ui::ViewController::viewWillAppear(animated);
+  placeBelowStatusBar();
   // Closed before the page came: the load was stopped, so load it again.
   if (webView_ && !loaded_ && !webView_->isLoading()) {
     if (ingView_ && !ingView_->superview()) view()->addSubview(ingView_);
     webView_->setDelegate(asDelegate());
     configureView();
   }
+}
+
+// The screen covers the window, so the status bar covers its top while it shows.
+void AllAppsViewController::placeBelowStatusBar() {
+  if (!titleBar_) return;
+  const double top = ui::Application::shared().isStatusBarHidden() ? 0 : ui::StatusBar::kHeight;
+  const graphics::Rect bar = titleBar_->frame();
+  titleBar_->setFrame({bar.x(), top, bar.width(), bar.height()});
+  if (!webView_) return;
+  const graphics::Rect page = webView_->frame();
+  webView_->setFrame({page.x(), top + bar.height(), page.width(), page.maxY() - top - bar.height()});
 }
 
 void AllAppsViewController::viewDidDisappear(bool animated) {
@@ -74,6 +88,7 @@ void AllAppsViewController::viewDidUnload() {
   webView_.reset();
   ingView_.reset();
   detailDescriptionLabel_.reset();
+  titleBar_.reset();
   loaded_ = false;
 }
 

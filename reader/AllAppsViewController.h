@@ -15,6 +15,9 @@ class Label;
 // spinner until it has loaded. Made from the interface file
 // "AllAppsViewController"; each reader keeps the one it made (openOtherApps).
 //
+// The page's bar lies below the status bar while that shows, at the top of
+// the screen otherwise; the web view takes the rest.
+//
 // A page that does not load (an address that is not http or https, no
 // answer in time, an error status) ends the spinner with a short notice; a
 // page closed before it loaded is loaded again when the screen shows next.
@@ -42,17 +45,20 @@ class AllAppsViewController : public ui::ViewController, public ui::WebViewDeleg
   const std::shared_ptr<ui::WebView>& webView() const { return webView_; }
   const std::shared_ptr<ui::ActivityIndicator>& ingView() const { return ingView_; }
   const std::shared_ptr<ui::Label>& detailDescriptionLabel() const { return detailDescriptionLabel_; }
+  const std::shared_ptr<ui::View>& titleBar() const { return titleBar_; }
   // Whether the page has loaded since the view was made.
   bool hasLoadedPage() const { return loaded_; }
 
  private:
   std::weak_ptr<ui::WebViewDelegate> asDelegate();
   void hideDecorationImages();
+  void placeBelowStatusBar();
   void endSpinner();
 
   std::shared_ptr<ui::WebView> webView_;
   std::shared_ptr<ui::ActivityIndicator> ingView_;
   std::shared_ptr<ui::Label> detailDescriptionLabel_;
+  std::shared_ptr<ui::View> titleBar_;
   std::shared_ptr<void> detailItem_;
   bool loaded_ = false;
 };

@@ -81,6 +81,28 @@ TEST_F(AllAppsTest, OpenedTwiceItIsTheSameScreenAndThePageLoadsOnce) {
   EXPECT_EQ(server.hits("/apps.html"), 1);
 }
 
+TEST_F(AllAppsTest, ItsBarLiesBelowTheStatusBarWhileThatShowsAndTheWebViewTakesTheRest) {
+  pointAt(server.url("/apps.html"));
+  for (const std::string preset : {"phone", "phone568", "tablet"}) {
+    testsupport::ScopedDevice shown(preset);
+    ReaderBench fresh(world);
+    for (const bool statusBarHidden : {false, true, false}) {
+      ui::Application::shared().setStatusBarHidden(statusBarHidden);
+      fresh.reader->openApps();
+      fresh.settle();
+      auto& screen = *fresh.reader->allAppsViewController();
+      ASSERT_EQ(fresh.nav->presentedViewController(), &screen);
+      const graphics::Rect bar = screen.titleBar()->convertRectToView(screen.titleBar()->bounds(), nullptr);
+      const graphics::Rect page = screen.webView()->convertRectToView(screen.webView()->bounds(), nullptr);
+      EXPECT_EQ(bar.minY(), statusBarHidden ? 0 : ui::StatusBar::kHeight) << preset;
+      EXPECT_EQ(page.minY(), bar.maxY()) << preset;
+      EXPECT_EQ(page.maxY(), fresh.window->bounds().maxY()) << preset;
+      screen.close();
+      fresh.settle();
+    }
+  }
+}
+
 TEST_F(AllAppsTest, AFailedLoadEndsTheSpinnerWithANotice) {
   for (const std::string& address : {server.url("/gone.html"), std::string("file:///etc/passwd"), std::string()}) {
     pointAt(address);
