@@ -202,7 +202,10 @@ std::optional<std::string> HeadlessHost::expect(const std::string& text) {
 }
 
 void HeadlessHost::dump() {
-  for (const auto& window : ui::Application::shared().windows()) *out << dumpVisibleViews(*window);
+  auto& application = ui::Application::shared();
+  for (const auto& window : application.windows()) *out << dumpVisibleViews(*window);
+  // Last, as it is drawn over every window.
+  *out << dumpStatusBar(application.statusBar(), foundation::Device::current().screenWidth);
   out->flush();
 }
 

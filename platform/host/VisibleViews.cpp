@@ -9,6 +9,7 @@
 #include <typeinfo>
 
 #include "platform/ui/LayerProjection.h"
+#include "platform/ui/StatusBar.h"
 #include "platform/ui/Window.h"
 
 namespace host {
@@ -83,6 +84,11 @@ std::string dumpVisibleViews(ui::Window& window) {
     out << "\n";
   }
   return out.str();
+}
+
+std::string dumpStatusBar(const ui::StatusBar& statusBar, double screenWidth) {
+  if (statusBar.presentedAlpha() <= kMinimumAlpha) return "";
+  return "StatusBar (0, 0, " + number(screenWidth) + ", " + number(ui::StatusBar::kHeight) + ")\n";
 }
 
 bool showsText(ui::Window& window, const std::string& text) {

@@ -7,6 +7,7 @@
 #include "platform/graphics/Geometry.h"
 
 namespace ui {
+class StatusBar;
 class View;
 class Window;
 }  // namespace ui
@@ -33,6 +34,10 @@ std::string className(const ui::View& view);
 // One line a view, indented two spaces a level:
 //   ui::Label (10, 20, 300, 21) "青石渡"
 std::string dumpVisibleViews(ui::Window& window);
+
+// The status bar's line of a dump while it shows over a screen `screenWidth`
+// points wide, "StatusBar (0, 0, 320, 20)"; nothing while it is hidden.
+std::string dumpStatusBar(const ui::StatusBar& statusBar, double screenWidth);
 
 // Whether some visible view's text contains `text`.
 bool showsText(ui::Window& window, const std::string& text);

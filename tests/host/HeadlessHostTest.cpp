@@ -163,11 +163,19 @@ TEST_F(HeadlessHostTest, WaitMovesTheClockAndLetsBackgroundWorkReport) {
   EXPECT_TRUE(timerFired);
 }
 
-TEST_F(HeadlessHostTest, DumpPrintsTheVisibleTreeWithTexts) {
+TEST_F(HeadlessHostTest, DumpPrintsTheVisibleTreeWithTextsAndLastTheStatusBarWhileItShows) {
+  const std::string tree =
+      "ui::Window (0, 0, 320, 480)\n"
+      "  hosttest::TextView (100, 100, 100, 50) \"书架\"\n";
   EXPECT_EQ(run("dump\n"), 0) << err.str();
-  EXPECT_EQ(out.str(),
-            "ui::Window (0, 0, 320, 480)\n"
-            "  hosttest::TextView (100, 100, 100, 50) \"书架\"\n");
+  EXPECT_EQ(out.str(), tree + "StatusBar (0, 0, 320, 20)\n");
+
+  out.str("");
+  ui::Application::reset();
+  ui::Application::shared().setDelegate(delegate);
+  buildMore = [](ui::Window&) { ui::Application::shared().setStatusBarHidden(true); };
+  EXPECT_EQ(run("dump\n"), 0) << err.str();
+  EXPECT_EQ(out.str(), tree);
 }
 
 TEST_F(HeadlessHostTest, ScreenshotIsTheScreenAtTheDeviceScale) {
