@@ -68,14 +68,21 @@ int64_t integerValue(std::string_view text) {
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n')) ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  int64_t value = 0;
-  constexpr int64_t kLargest = std::numeric_limits<int64_t>::max();
+  // The magnitude is gathered unsigned, up to the end of the sign's range (one
+  // further below zero than above): a number past it reads as that end.
+  constexpr uint64_t kLargest = std::numeric_limits<int64_t>::max();
+  const uint64_t limit = negative ? kLargest + 1 : kLargest;
+  uint64_t magnitude = 0;
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    const int digit = text[i] - '0';
-    if (value > (kLargest - digit) / 10) return negative ? -kLargest : kLargest;  // too long: as far as it goes
-    value = value * 10 + digit;
+    const auto digit = static_cast<uint64_t>(text[i] - '0');
+    if (magnitude > (limit - digit) / 10) {
+      magnitude = limit;
+      break;
+    }
+    magnitude = magnitude * 10 + digit;
   }
-  return negative ? -value : value;
+  if (!negative) return static_cast<int64_t>(magnitude);
+  return magnitude == limit ? std::numeric_limits<int64_t>::min() : -static_cast<int64_t>(magnitude);
 }
 
 int32_t pageCount(int64_t scrollWidth, double viewWidth) {

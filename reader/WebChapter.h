@@ -20,7 +20,7 @@ std::string chapterDocument(std::string_view chapterText, int32_t textSize, doub
 
 // What the script answers, read as the platform reads a number from text:
 // leading spaces, a sign and the digits that follow; 0 when there are none,
-// the largest value for digits beyond it.
+// the nearest end of the range for digits beyond it.
 int64_t integerValue(std::string_view text);
 
 // The pages of a document `scrollWidth` wide in a view `viewWidth` wide: the

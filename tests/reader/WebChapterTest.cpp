@@ -57,7 +57,14 @@ TEST(WebChapter, ScriptAnswersReadAsNumbers) {
     const char* text;
     int64_t value;
   } cases[] = {{"640", 640}, {"  641px", 641}, {"-3", -3}, {"+7", 7}, {"", 0}, {"abc", 0}, {"99999999999999999999999", std::numeric_limits<int64_t>::max()},
-               {"9223372036854775806", 9223372036854775806}, {"-9223372036854775806", -9223372036854775806}};
+               {"9223372036854775806", 9223372036854775806}, {"-9223372036854775806", -9223372036854775806},
+               // Each end and what lies past it read as that end.
+               {"9223372036854775807", std::numeric_limits<int64_t>::max()},
+               {"9223372036854775808", std::numeric_limits<int64_t>::max()},
+               {"-9223372036854775807", -std::numeric_limits<int64_t>::max()},
+               {"-9223372036854775808", std::numeric_limits<int64_t>::min()},
+               {"-9223372036854775809", std::numeric_limits<int64_t>::min()},
+               {"-99999999999999999999999", std::numeric_limits<int64_t>::min()}};
   for (const auto& c : cases) EXPECT_EQ(integerValue(c.text), c.value) << c.text;
 }
 
