@@ -8,6 +8,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/foundation/Config.h"
+#include "platform/foundation/CurrentDate.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/BarButtonItem.h"
 #include "reader/AllAppsViewController.h"
 #include "reader/BookMark.h"
@@ -54,6 +56,7 @@ TEST_F(WebReaderTest, AChapterIsOneDocumentWhosePagesAreViewWidths) {
   EXPECT_EQ(UserDefaults::standard().getInteger("currentPage_青石渡"), 0);
   EXPECT_EQ(bench.nav->navigationBar()->alpha(), 0);
   EXPECT_EQ(r.view()->frame(), graphics::Rect(0, 0, 320, 480));  // the whole window, under no bar
+  EXPECT_TRUE(ui::Application::shared().isStatusBarHidden());
   EXPECT_FALSE(r.timeLabel()->text().empty());
 
   bench.tapAt(300, 200);
@@ -128,17 +131,90 @@ TEST_F(WebReaderTest, TurningCrossesChaptersAndStopsAtTheBooksEnds) {
   EXPECT_TRUE(r.webView()->scrollView()->isScrollEnabled());
 }
 
-TEST_F(WebReaderTest, TheLastPageOfTheBookSaysSoAndStays) {
-  storePosition(4, -1);  // below 0: the last page, as the reader in use brings it in
-  WebReaderBench bench(world);
-  auto& r = *bench.reader;
-  EXPECT_EQ(r.currentSpineIndex(), 4);
-  EXPECT_EQ(r.currIndex(), r.totalPages() - 1);
-  r.gotoNextPage();
-  EXPECT_EQ(r.HUD()->labelText(), "下面没有啦 :)");
-  bench.settle();
-  EXPECT_EQ(r.currentSpineIndex(), 4);
-  EXPECT_EQ(r.currIndex(), r.totalPages() - 1);
+TEST_F(WebReaderTest, TheBooksEndsSaySoAndStayWhetherSteppedOrSwipedAndPagingGoesOn) {
+  const struct {
+    const char* how;
+    int32_t chapter, page;  // page -1: the last
+    bool swiped;
+    double swipe;  // right to left for a negative distance
+    const char* tip;
+  } cases[] = {
+      {"a step on the book's last page", 4, -1, false, -150, "下面没有啦 :)"},
+      {"a swipe on the book's last page", 4, -1, true, -150, "下面没有啦 :)"},
+      {"a swipe on the book's first page", 0, 0, true, 150, "前面没有啦 :)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    storePosition(c.chapter, c.page);  // below 0: the last page, as the reader in use brings it in
+    WebReaderBench bench(world);
+    auto& r = *bench.reader;
+    ASSERT_EQ(r.currentSpineIndex(), c.chapter);
+    const int32_t page = c.page < 0 ? r.totalPages() - 1 : c.page;
+    ASSERT_EQ(r.currIndex(), page);
+    if (c.swiped) {
+      bench.touches->drag({c.swipe < 0 ? 280.0 : 40.0, 200}, {(c.swipe < 0 ? 280.0 : 40.0) + c.swipe, 200}, 0.15);
+    } else {
+      r.gotoNextPage();
+    }
+    EXPECT_EQ(r.HUD()->labelText(), c.tip);
+    bench.settle();
+    EXPECT_EQ(r.currentSpineIndex(), c.chapter);
+    EXPECT_EQ(r.currIndex(), page);
+    EXPECT_TRUE(r.webView()->scrollView()->isScrollEnabled());
+    // The other way, the finger still turns the page.
+    bench.swipe(-c.swipe);
+    EXPECT_EQ(r.currIndex(), page + (c.swipe < 0 ? -1 : 1));
+  }
+}
+
+TEST_F(WebReaderTest, EveryPageShownIsStoredAndHidesTheControlsSoTheBookReopensThere) {
+  storePosition(0, 0);
+  const struct {
+    const char* how;
+    void (*move)(WebReaderBench&);
+    int32_t chapter, page;  // page -1: the last
+  } moves[] = {
+      {"a tap forward", [](WebReaderBench& b) { b.tapAt(300, 200); }, 0, 1},
+      {"a swipe forward", [](WebReaderBench& b) { b.swipe(-150); }, 0, 2},
+      {"a swipe back", [](WebReaderBench& b) { b.swipe(150); }, 0, 1},
+      {"a tap forward from the page before the last",
+       [](WebReaderBench& b) {
+         b.reader->gotoPageInCurrentSpine(b.reader->totalPages() - 2);
+         b.tapAt(300, 200);
+       },
+       0, -1},
+      {"a swipe on the chapter's last page", [](WebReaderBench& b) { b.swipe(-150); }, 1, 0},
+      {"a swipe forward in the next chapter", [](WebReaderBench& b) { b.swipe(-150); }, 1, 1},
+      {"taps back across the chapter's start",
+       [](WebReaderBench& b) {
+         b.tapAt(20, 200);
+         b.tapAt(20, 200);
+       },
+       0, -1},
+  };
+  int32_t chapter = -1, page = -1;
+  {
+    WebReaderBench bench(world);
+    auto& r = *bench.reader;
+    auto& store = UserDefaults::standard();
+    for (const auto& m : moves) {
+      SCOPED_TRACE(m.how);
+      bench.tapAt(160, 200);  // the controls shown
+      ASSERT_EQ(r.toolBar()->alpha(), 1);
+      m.move(bench);
+      EXPECT_EQ(r.currentSpineIndex(), m.chapter);
+      EXPECT_EQ(r.currIndex(), m.page < 0 ? r.totalPages() - 1 : m.page);
+      EXPECT_EQ(store.getInteger("currentSpine_青石渡"), r.currentSpineIndex());
+      EXPECT_EQ(store.getInteger("currentPage_青石渡"), r.currIndex());
+      EXPECT_EQ(r.toolBar()->alpha(), 0);
+      EXPECT_EQ(r.adSuperView()->alpha(), 1);
+    }
+    chapter = r.currentSpineIndex();
+    page = r.currIndex();
+  }
+  WebReaderBench reopened(world);
+  EXPECT_EQ(reopened.reader->currentSpineIndex(), chapter);
+  EXPECT_EQ(reopened.reader->currIndex(), page);
 }
 
 TEST_F(WebReaderTest, SwipesPageByTheScrollViewAndCrossOnlyFromTheEdgePage) {
@@ -282,7 +358,7 @@ TEST_F(WebReaderTest, SizesChangedOneAfterAnotherKeepTheFirstPlace) {
   EXPECT_EQ(r.currIndex(), pageAtRatio(turned, r.totalPages()));
 }
 
-TEST_F(WebReaderTest, SizeAndBookmarkWaitForTheFirstLoad) {
+TEST_F(WebReaderTest, SizeAndBookmarkWaitForEveryLoad) {
   WebReaderBench bench(world);
   // A fresh screen whose chapter has not loaded yet.
   auto fresh = std::make_shared<BookViewControllerweb>();
@@ -297,6 +373,20 @@ TEST_F(WebReaderTest, SizeAndBookmarkWaitForTheFirstLoad) {
   bench.settle();
   EXPECT_GT(fresh->totalPages(), 1);
   fresh->increaseFontSize();
+  EXPECT_EQ(fresh->currentTextSize(), 19);
+  // Pressed again while that size reloads the chapter: nothing, as before the first load.
+  fresh->increaseFontSize();
+  fresh->decreaseFontSize();
+  fresh->addToBookMarkClicked();
+  EXPECT_EQ(fresh->currentTextSize(), 19);
+  bench.settle();
+  EXPECT_EQ(fresh->currentTextSize(), 19);
+  EXPECT_EQ(UserDefaults::standard().getInteger("currentTextSize_青石渡"), 19);
+  EXPECT_FALSE(UserDefaults::standard().getArray("bookmarks_青石渡").has_value());
+  // And while a chapter change loads.
+  fresh->gotoNextSpine();
+  fresh->increaseFontSize();
+  bench.settle();
   EXPECT_EQ(fresh->currentTextSize(), 19);
 }
 
@@ -378,6 +468,77 @@ TEST_F(WebReaderTest, NoFullPageAdOnARestoreOrABackwardMove) {
   r.allAppsViewController()->close();
   bench.settle();
   EXPECT_TRUE(r.interstitial()->isShowing());
+}
+
+TEST_F(WebReaderTest, AFullPageAdDueWhileCoveredWaitsForTheNextAppearanceOnly) {
+  storePosition(2, 0);
+  WebReaderBench bench(world);
+  auto& r = *bench.reader;
+  bench.settle(FullPageAd::kReadyDelay);
+  ASSERT_TRUE(r.interstitial()->fullPageAdReady());
+  auto coverAndUncover = [&](const std::function<void()>& meanwhile) {
+    r.openApps();
+    bench.settle();
+    meanwhile();
+    r.allAppsViewController()->close();
+    bench.settle();
+  };
+  // Due in chapter index 3, but back in 2 by the time the reader shows again: not shown then...
+  coverAndUncover([&] {
+    r.gotoPageInCurrentSpine(r.totalPages() - 1);
+    r.gotoNextPage();
+    bench.settle();
+    ASSERT_EQ(r.currentSpineIndex(), 3);
+    r.gotoPrevPage();
+    bench.settle();
+  });
+  EXPECT_EQ(r.currentSpineIndex(), 2);
+  EXPECT_FALSE(r.interstitial()->isShowing());
+  // ...nor at a later appearance in chapter index 3 reached without a move forward.
+  coverAndUncover([&] {
+    storePosition(3, 0);
+    UserProfile::setShouldReload(true);
+  });
+  EXPECT_EQ(r.currentSpineIndex(), 3);
+  EXPECT_TRUE(r.interstitial()->fullPageAdReady());
+  EXPECT_FALSE(r.interstitial()->isShowing());
+}
+
+TEST_F(WebReaderTest, TheClockTicksEveryMinute) {
+  testsupport::ScopedTimeZone zone("CST-8");
+  double now = 54420;
+  foundation::testing::setCurrentDate(foundation::Date{now});
+  WebReaderBench bench(world);
+  auto& r = *bench.reader;
+  EXPECT_EQ(r.timeLabel()->text(), "23:07");
+  for (const char* shown : {"23:08", "23:09", "23:10"}) {
+    now += 60;
+    foundation::testing::setCurrentDate(foundation::Date{now});
+    world.advance(60);
+    EXPECT_EQ(r.timeLabel()->text(), shown);
+  }
+  foundation::testing::setCurrentDate(std::nullopt);
+}
+
+TEST_F(WebReaderTest, TapsReachTheReaderThroughTheWindowAndItsShelfButtonLeadsBack) {
+  WebReaderBench bench(world);
+  auto& r = *bench.reader;
+  bench.touches->tap({300, 200});
+  bench.settle();
+  EXPECT_EQ(r.currIndex(), 1);
+  bench.touches->tap({160, 200});
+  bench.settle();
+  ASSERT_EQ(r.toolBar()->alpha(), 1);
+  // Opened as the shelf opens it: the way back to the shelf is on the toolbar.
+  auto shelf = std::dynamic_pointer_cast<ui::Button>(r.gotoShelfButton());
+  ASSERT_TRUE(shelf);
+  EXPECT_EQ(shelf->currentTitle(), "书架");
+  const auto& items = r.toolBar()->items();
+  EXPECT_EQ(std::count_if(items.begin(), items.end(), [&](const auto& item) { return item->customView() == shelf; }), 1);
+  ASSERT_EQ(shelf->window(), bench.window.get());
+  bench.touches->tap(shelf->convertPointToView({shelf->bounds().midX(), shelf->bounds().midY()}, nullptr));
+  bench.settle();
+  EXPECT_EQ(bench.nav->topViewController(), bench.nav->viewControllers().front().get());
 }
 
 TEST_F(WebReaderTest, ControlsStayAsTheyAreWhileTheSettingsPanelIsOpen) {
