@@ -212,12 +212,13 @@ TEST_F(ShelfMenu, EditingStatesAndTheChoiceThatEndsWithThem) {
     bool editingAfter;
     std::string leftAfter;
     bool listRebuilt;
+    bool editingModeButtonShown = true;
   };
   const Case cases[] = {
       {"edit button", [this] { screen->edit_clicked(nullptr); }, false, "编辑", true},
       {"long press", [this] { longPressGrid(); }, false, "完成", false},
       {"shown again", [this] { screen->viewWillAppear(false); }, false, "编辑", true},
-      {"exitEditingMode", [this] { screen->exitEditingMode(nullptr); }, false, "完成", false},
+      {"exitEditingMode", [this] { screen->exitEditingMode(nullptr); }, false, "完成", false, false},
       {"menu: hide", [this] { chooseMenuItem(0); }, true, "完成", true},
       {"menu: restore", [this] { chooseMenuItem(1); }, true, "完成", true},
       {"menu: editing", [this] { chooseMenuItem(3); }, true, "完成", true},
@@ -241,6 +242,7 @@ TEST_F(ShelfMenu, EditingStatesAndTheChoiceThatEndsWithThem) {
     EXPECT_EQ(screen->isEditingMode(), c.editingAfter);
     EXPECT_EQ(leftTitle(), c.leftAfter);
     EXPECT_EQ(screen->allBooks().front() != before.front(), c.listRebuilt);
+    EXPECT_EQ(screen->editingModeButton()->alpha(), c.editingModeButtonShown ? 1.0 : 0.0);
     // Nothing stays chosen that the user cannot see chosen.
     EXPECT_TRUE(screen->contents().selectedBooks().empty());
     // A delete now finds nothing to delete: the downloaded book 丙 keeps its files.
@@ -254,7 +256,12 @@ TEST_F(ShelfMenu, EditingStatesAndTheChoiceThatEndsWithThem) {
 
 TEST_F(ShelfMenu, ALongPressActsOncePerPressAndOnlyWhenItBegins) {
   showShelf();
-  longPressGrid();
+  ui::TouchInjector finger(*window);
+  finger.down(centreOf(0, 0));
+  settle(0.8);
+  EXPECT_TRUE(screen->isEditingMode()) << "while the finger is still down";
+  finger.up(centreOf(0, 0));
+  settle(0.3);
   EXPECT_TRUE(screen->isEditingMode());
   EXPECT_EQ(leftTitle(), "编辑") << "the left button is not rebuilt";
   EXPECT_TRUE(rightButton("移动到"));
@@ -318,6 +325,54 @@ TEST_F(ShelfMenu, AMoveIntoACategoryThatCannotTakeItIsRefusedAndTheShelfStays) {
   EXPECT_EQ(currentCategory(), std::nullopt);
   EXPECT_EQ(titlesOf(screen->allBooks()), (Titles{"丙", "丁", "甲", "乙"}));
   EXPECT_EQ(selectedTitles(), Titles{"丁"}) << "the choice stays for another try";
+  EXPECT_FALSE(screen->isMovingBooks());
+}
+
+TEST_F(ShelfMenu, AMoveWhoseSourceCannotBeRewrittenStillEndsInTheTargetAndSaysSo) {
+  showShelf();
+  ASSERT_TRUE(shelf::writeAllCategories({"言情", "武侠"}));
+  ASSERT_TRUE(shelf::writeCategoryTitles("言情", {"丙", "丁"}));
+  ASSERT_TRUE(shelf::writeCategoryTitles("武侠", {}));
+  screen->editcat_Clicked(nullptr);
+  chooseCategoryRow(3);  // 言情
+  ASSERT_EQ(titlesOf(screen->allBooks()), (Titles{"丙", "丁"}));
+  screen->edit_clicked(nullptr);
+  tapTile(0);
+  screen->moveBooks(nullptr);
+  ASSERT_TRUE(screen->shownPanel());
+  ASSERT_TRUE(UserDefaults::standard().flush());  // no write of the store comes between
+  foundation::testing::failAtomicWriteBeforeRenameAfter(1);  // the target is written, the source not
+  chooseCategoryRow(4);  // 武侠
+  foundation::testing::failAtomicWriteBeforeRenameAfter(-1);
+  EXPECT_EQ(lastTip(), BookListViewController::kMoveNotTakenOutTip);
+  EXPECT_EQ(shelf::readCategoryTitles("武侠"), Titles{"丙"});
+  EXPECT_EQ(shelf::readCategoryTitles("言情"), (Titles{"丙", "丁"}));
+  EXPECT_EQ(currentCategory(), "武侠");
+  EXPECT_EQ(categoryTitle(), "武侠");
+  EXPECT_EQ(titlesOf(screen->allBooks()), Titles{"丙"});
+  EXPECT_TRUE(screen->contents().selectedBooks().empty());
+  EXPECT_FALSE(screen->isMovingBooks());
+}
+
+TEST_F(ShelfMenu, AChoiceEmptiedWhileTheCategoryPanelIsOpenStillSwitchesTheCategory) {
+  showShelf();
+  ASSERT_TRUE(shelf::writeAllCategories({"武侠"}));
+  ASSERT_TRUE(shelf::writeCategoryTitles("武侠", {"甲"}));
+  screen->edit_clicked(nullptr);
+  tapTile(1);
+  screen->moveBooks(nullptr);
+  ASSERT_TRUE(screen->shownPanel());
+  // The shelf is shown again (another tab and back): editing ends and the choice with it.
+  tabs->setSelectedIndex(1);
+  settle();
+  tabs->setSelectedIndex(0);
+  settle();
+  ASSERT_TRUE(screen->contents().shownSelection().empty());
+  ASSERT_TRUE(screen->bookCatViewController());
+  chooseCategoryRow(3);
+  EXPECT_EQ(currentCategory(), "武侠");
+  EXPECT_EQ(titlesOf(screen->allBooks()), Titles{"甲"});
+  EXPECT_EQ(shelf::readCategoryTitles("武侠"), Titles{"甲"}) << "nothing was moved";
   EXPECT_FALSE(screen->isMovingBooks());
 }
 
