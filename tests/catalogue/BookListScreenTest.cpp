@@ -121,6 +121,10 @@ TEST_F(BookListScreen, BarButtonsFollowTheTabSelectedWhenTheViewLoads) {
     ASSERT_TRUE(screen) << c.tab;
     EXPECT_EQ(barTitles(*screen), c.bar) << c.tab;
     EXPECT_EQ(screen->title(), c.title) << c.tab;
+    if (auto search = std::dynamic_pointer_cast<ui::Button>(screen->navigationItem().rightView())) {
+      search->sendActionsForControlEvents(ui::ControlEvent::touchUpInside);
+      EXPECT_EQ(tabs->selectedIndex(), static_cast<std::size_t>(catalogue::kSearchTab)) << c.tab;
+    }
   }
 }
 
@@ -219,13 +223,17 @@ TEST_F(BookListScreen, ADownloadFromARowEndsInTheReadButton) {
   ASSERT_TRUE(testsupport::writeArchive(dir.path() / "a.zip", testsupport::bookFiles("书0")));
   server.serve("/books/0.zip", *foundation::readFile(dir.path() / "a.zip"));
   auto screen = showNewest();
-  row(*screen, 0)->downloadButton()->sendActionsForControlEvents(ui::ControlEvent::touchUpInside);
-  EXPECT_FALSE(row(*screen, 0)->downloadButton()->isEnabled());
+  auto shown = row(*screen, 0)->downloadButton();
+  shown->sendActionsForControlEvents(ui::ControlEvent::touchUpInside);
+  EXPECT_FALSE(shown->isEnabled());
   ASSERT_TRUE(world.runUntil([&] {
     auto cell = row(*screen, 0);
     return cell && cell->downloadButton()->currentTitle() == "阅 读";
   }));
   EXPECT_TRUE(catalogue::downloadedQueue().contains(books[0].url));
+  // The row on screen followed the download until its rows were rebuilt.
+  EXPECT_EQ(shown->currentTitle(), catalogue::kUnpackingTitle);
+  EXPECT_FALSE(shown->isEnabled());
 }
 
 TEST_F(BookListScreen, AFailedRowSaysSoUntilItsBookIsTriedAgain) {

@@ -295,6 +295,14 @@ TEST_F(CatalogueTabs, HotKeywordsFillTheListAndTheCloud) {
   EXPECT_EQ(cloud->labels()[3]->textColor(), graphics::Color::rgb(1, 0.5, 0));
   EXPECT_EQ(screen->tagNameOfIndex(*cloud, 8), "");
   EXPECT_EQ(screen->tagNameOfIndex(*cloud, -1), "");
+  // Rows the list does not hold give no cell and search nothing.
+  for (int outside : {8, -1, 1000}) {
+    EXPECT_FALSE(screen->cellForRowAtIndexPath(*screen->keywordsView(), {0, outside})) << outside;
+    screen->didSelectRowAtIndexPath(*screen->keywordsView(), {0, outside});
+  }
+  settle();
+  EXPECT_FALSE(pushedList(catalogue::kSearchTab));
+  EXPECT_EQ(screen->searchBar()->text(), "");
 
   // A keyword row (the first, which no guard may skip) fills the bar, searches and lets go of its selection.
   auto row = screen->keywordsView()->cellForRowAtIndexPath({0, 0});

@@ -18,6 +18,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TabBarItem.h"
+#include "platform/ui/Toolbar.h"
+#include "platform/ui/TouchInjector.h"
 #include "platform/ui/Window.h"
 #include "tests/catalogue/ArchiveServer.h"
 #include "tests/support/TestEnvironment.h"
@@ -140,6 +142,20 @@ struct DownloadListScreen : DownloadListData {
   std::shared_ptr<ui::Button> barButton(bool left) const {
     auto& item = list->navigationItem();
     return std::dynamic_pointer_cast<ui::Button>(left ? item.leftView() : item.rightView());
+  }
+  // The toolbar's "关闭", as a finger taps it.
+  void tapCloseButton() {
+    for (const auto& child : list->view()->subviews()) {
+      auto toolbar = std::dynamic_pointer_cast<ui::Toolbar>(child);
+      if (!toolbar) continue;
+      for (const auto& item : toolbar->items()) {
+        auto button = item->title() == "关闭" ? toolbar->viewForItem(*item) : nullptr;
+        if (!button) continue;
+        ui::TouchInjector(*window).tap(button->convertPointToView({button->bounds().midX(), button->bounds().midY()}, nullptr));
+        return;
+      }
+    }
+    ADD_FAILURE() << "no toolbar button 关闭";
   }
   // Starts a download the server holds back, so that a fetch stays pending.
   void startHeldDownload(const std::string& title) {
@@ -264,13 +280,13 @@ TEST_F(DownloadListScreen, SearchSelectsTheSearchTabAndClosesTheList) {
   EXPECT_TRUE(tabs->viewControllers()[4]->view()->window());
 }
 
-TEST_F(DownloadListScreen, CloseDismissesAndTheTimerNeverReachesAListThatIsGone) {
+TEST_F(DownloadListScreen, TheCloseButtonDismissesAndTheTimerNeverReachesAListThatIsGone) {
   startHeldDownload("慢书");
   present();
   std::weak_ptr<DownloadViewController> weak = list;
   auto timer = list->timer();
   ASSERT_TRUE(timer->isValid());
-  list->close(nullptr);
+  tapCloseButton();
   settle(1);
   EXPECT_FALSE(isShown());
   list.reset();

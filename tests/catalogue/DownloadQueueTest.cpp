@@ -31,6 +31,7 @@ struct RecordingObserver : DownloadObserver {
   void downloadStarted() override { ++started; }
   void downloadButtonTitleChanged(const std::string& title) override { titles.push_back(title); }
   void downloadFailed(const std::string& title) override { failures.push_back(title); }
+  void downloadCancelled(const std::string& title) override { cancellations.push_back(title); }
   void downloadRestarted() override { ++restarts; }
   void booksUnpacked() override { ++unpacked; }
 
@@ -38,6 +39,7 @@ struct RecordingObserver : DownloadObserver {
   int started = 0;
   std::vector<std::string> titles;
   std::vector<std::string> failures;
+  std::vector<std::string> cancellations;
   int restarts = 0;
   int unpacked = 0;
 };
@@ -182,8 +184,10 @@ TEST_F(Downloads, CancelAllEmptiesTheQueueAndEveryRowOffersTheDownloadAgain) {
   queue.cancelAllDownloads();
   EXPECT_TRUE(downloadingQueue().empty());
   EXPECT_EQ(tabBar->badges.back(), std::nullopt);
-  ASSERT_TRUE(world.runUntil([&] { return first->failures.size() + second->failures.size() + last->failures.size() == 3; }));
-  EXPECT_EQ(first->failures, std::vector<std::string>{kDownloadErrorTitle});
+  ASSERT_TRUE(world.runUntil(
+      [&] { return first->cancellations.size() + second->cancellations.size() + last->cancellations.size() == 3; }));
+  EXPECT_EQ(first->cancellations, std::vector<std::string>{kDownloadErrorTitle});
+  EXPECT_TRUE(first->failures.empty() && second->failures.empty() && last->failures.empty()) << "no failure to show";
   EXPECT_TRUE(downloadingQueue().empty());
   EXPECT_TRUE(downloadedQueue().empty());
   EXPECT_EQ(tabBar->badges.back(), std::nullopt);
@@ -222,8 +226,9 @@ TEST_F(Downloads, AFailedOrUnusableDownloadTakesTheErrorPathAndFilesNothing) {
     auto cell = row();
     logged.clear();
     queue.download(url, c.title, cell);
-    ASSERT_TRUE(world.runUntil([&] { return !cell->failures.empty(); }));
+    ASSERT_TRUE(world.runUntil([&] { return !cell->failures.empty() || !cell->cancellations.empty(); }));
     EXPECT_EQ(cell->failures, std::vector<std::string>{kDownloadErrorTitle});
+    EXPECT_TRUE(cell->cancellations.empty()) << "a failure is no cancel";
     EXPECT_EQ(cell->unpacked, 0);
     EXPECT_EQ(std::count(logged.begin(), logged.end(), "download error!"), 1);
     EXPECT_EQ(server.requests() - requestsBefore, c.fetched ? 1 : 0);
@@ -338,5 +343,8 @@ TEST_F(Downloads, AResumedDownloadThatFailsLeavesTheQueueOnDiskAtOnce) {
     const UserDefaults onDisk(UserDefaults::standard().file());
     EXPECT_EQ(onDisk.getDictionary(kDownloadingQueueKey).value_or(foundation::Dictionary{}), foundation::Dictionary{});
     EXPECT_TRUE(downloadedQueue().empty());
+    // Failed, it is no longer counted as resumed: a later download of it starts afresh.
+    world.settle();
+    EXPECT_FALSE(UserDefaults::standard().getDictionary("downloadResumedLaunches").value_or(foundation::Dictionary{}).contains(url));
   }
 }

@@ -147,6 +147,12 @@ TEST_F(Cloud, AFingerSpinsTheSphereAndTheSpinDiesAwayOnceLetGo) {
   EXPECT_EQ(cloud->speedX(), 0) << "a touch at the centre stops the spin";
   EXPECT_EQ(cloud->speedY(), 0);
   fingers.up(inWindow({160, 150}));
+
+  // A touch the system cancels lets go as a lifted finger does.
+  fingers.down(inWindow({160, 250}));
+  fingers.cancel(inWindow({160, 250}));
+  step();
+  EXPECT_NEAR(cloud->speedX(), 4.6, kTolerance);
 }
 
 TEST_F(Cloud, OneStepTimerTurnsTheSphereWhateverReloadsAndRepositionsCameBefore) {
