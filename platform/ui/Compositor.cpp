@@ -218,6 +218,31 @@ void drawBorder(cairo_t* cr, const View& view, const Rect& shape, double radius)
 
 void drawViewWalking(graphics::Context& context, const View& view, CoverWalk& walk);
 
+// Limits drawing to the whole pixels the rectangle touches. A clip along
+// pixel edges only bounds what is drawn: one through pixels would fade the
+// edges of a group a second time when the group is blended.
+void clipToPixelsAround(cairo_t* cr, const Rect& rect) {
+  double scaleX = 1, scaleY = 1;
+  cairo_surface_get_device_scale(cairo_get_group_target(cr), &scaleX, &scaleY);
+  double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+  for (graphics::Point corner : {rect.origin, graphics::Point{rect.maxX(), rect.minY()},
+                                 graphics::Point{rect.minX(), rect.maxY()}, graphics::Point{rect.maxX(), rect.maxY()}}) {
+    cairo_user_to_device(cr, &corner.x, &corner.y);
+    minX = std::min(minX, corner.x * scaleX);
+    maxX = std::max(maxX, corner.x * scaleX);
+    minY = std::min(minY, corner.y * scaleY);
+    maxY = std::max(maxY, corner.y * scaleY);
+  }
+  cairo_matrix_t matrix;
+  cairo_get_matrix(cr, &matrix);
+  cairo_identity_matrix(cr);
+  const double x0 = std::floor(minX), y0 = std::floor(minY);
+  cairo_new_path(cr);
+  cairo_rectangle(cr, x0 / scaleX, y0 / scaleY, (std::ceil(maxX) - x0) / scaleX, (std::ceil(maxY) - y0) / scaleY);
+  cairo_clip(cr);
+  cairo_set_matrix(cr, &matrix);
+}
+
 // An opaque backing that lands on whole pixels, unscaled, replaces what is
 // under it exactly as blending over it would, only faster.
 bool replacesExactly(cairo_t* cr, const View& view, const LayerState& state) {
@@ -299,7 +324,7 @@ void drawViewWalking(graphics::Context& context, const View& view, CoverWalk& wa
     if (group && (view.clipsToBounds() || view.subviews().empty())) {
       // A group surface is as large as the clip: keep it to what the view covers.
       const Rect shape{0, 0, state.bounds.width(), state.bounds.height()};
-      context.clipToRect(view.clipsToBounds() ? shape : ownExtent(view, shape));
+      clipToPixelsAround(cr, view.clipsToBounds() ? shape : ownExtent(view, shape));
     }
     if (group) cairo_push_group(cr);
     drawLayer(context, view, state, walk);

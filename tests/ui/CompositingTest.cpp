@@ -7,7 +7,9 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Context.h"
 #include "platform/graphics/Image.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Window.h"
+#include "tests/support/PixelComparison.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/ui/TestViews.h"
 
@@ -193,6 +195,90 @@ TEST_F(Compositing, ATranslucentLeafShowsItsContentBeyondItsBounds) {
   render();
   expectColor(at(5, 5), Color::rgb(1, 0.5, 0.5), "content placed outside the bounds");
   expectColor(at(45, 45), Color::white(), "beyond the content");
+}
+
+// Fills its bounds with a gradient from a translucent red to an opaque blue,
+// so that every column blends differently.
+class GradientView : public View {
+ public:
+  using View::View;
+  void draw(graphics::Context& context, const Rect& rect) override { paintGradient(context.cairo(), rect); }
+
+  static void paintGradient(cairo_t* cr, const Rect& rect) {
+    cairo_pattern_t* gradient = cairo_pattern_create_linear(rect.minX(), 0, rect.maxX(), 0);
+    cairo_pattern_add_color_stop_rgba(gradient, 0, 1, 0, 0, 0.3);
+    cairo_pattern_add_color_stop_rgba(gradient, 1, 0, 0, 1, 1);
+    cairo_set_source(cr, gradient);
+    cairo_rectangle(cr, rect.x(), rect.y(), rect.width(), rect.height());
+    cairo_fill(cr);
+    cairo_pattern_destroy(gradient);
+  }
+};
+
+graphics::Image gradientImage(graphics::Size size) {
+  graphics::Bitmap bitmap(size, 2);  // pixel for pixel at the window's scale
+  graphics::Context context(bitmap);
+  GradientView::paintGradient(context.cairo(), {0, 0, size.width, size.height});
+  return graphics::Image::fromBitmap(bitmap);
+}
+
+// A translucent view shows its content blended as one group at its alpha,
+// however that is reached: the window's picture equals the picture of the
+// view alone (at alpha 1) blended at that alpha over the picture without it.
+TEST_F(Compositing, TranslucentContentBlendsAsAGroupWhereverItLands) {
+  const auto imageView = [](const Rect& frame, graphics::Size imageSize, ui::ContentMode mode) {
+    auto view = std::make_shared<ui::ImageView>(gradientImage(imageSize));
+    view->setFrame(frame);
+    view->setContentMode(mode);
+    return std::shared_ptr<View>(view);
+  };
+  const auto clipped = [&](double radius) {
+    auto view = imageView({20, 30, 40, 30}, {60, 40}, ui::ContentMode::center);
+    view->setClipsToBounds(true);
+    view->layer().setCornerRadius(radius);
+    return view;
+  };
+  struct Case {
+    const char* name;
+    std::function<std::shared_ptr<View>()> make;
+  };
+  const Case cases[] = {
+      {"an image on whole points", [&] { return imageView({20, 30, 60, 40}, {60, 40}, ui::ContentMode::scaleToFill); }},
+      {"drawn content half a point off (whole pixels)",
+       [] { return std::shared_ptr<View>(std::make_shared<GradientView>(Rect{20.5, 30.5, 60, 40})); }},
+      {"content a quarter point off", [&] { return imageView({20.25, 30, 60, 40}, {60, 40}, ui::ContentMode::scaleToFill); }},
+      {"content clipped to the bounds", [&] { return clipped(0); }},
+      {"content clipped to rounded corners", [&] { return clipped(8); }},
+      {"a background under the content",
+       [&] {
+         auto view = imageView({20, 30, 60, 40}, {60, 40}, ui::ContentMode::scaleToFill);
+         view->setBackgroundColor(kGreen);
+         return view;
+       }},
+  };
+  constexpr double alpha = 0.6;
+  const auto pictureOf = [](bool withBackground, const std::shared_ptr<View>& view) {
+    auto window = std::make_shared<Window>(Rect{0, 0, 160, 120});
+    if (withBackground) {
+      window->setBackgroundColor(Color::white());
+      window->addSubview(filled({0, 0, 50, 120}, kRed));
+      window->addSubview(filled({0, 50, 160, 30}, kGreen.withAlpha(0.5)));
+    }
+    if (view) window->addSubview(view);
+    return window->render();
+  };
+  for (const Case& c : cases) {
+    const graphics::Bitmap alone = pictureOf(false, c.make());
+    graphics::Bitmap expected = pictureOf(true, nullptr);
+    {
+      graphics::Context context(expected);
+      cairo_set_source_surface(context.cairo(), alone.cairoSurface(), 0, 0);
+      cairo_paint_with_alpha(context.cairo(), alpha);
+    }
+    auto view = c.make();
+    view->setAlpha(alpha);
+    EXPECT_EQ(testsupport::pixelDifference(pictureOf(true, view), expected), "") << c.name;
+  }
 }
 
 TEST_F(Compositing, PatternBackgroundsStartAtTheViewsTopLeft) {
