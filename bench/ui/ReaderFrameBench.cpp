@@ -5,9 +5,12 @@
 //     floor: the same page's lines, already shaped, shown straight onto a
 //     cairo surface. Target: at most 1.5.
 //   composite frame: a frame that only composites (the pages moved by a
-//     swipe, nothing redrawn), as the window host presents it; floor: one
-//     cairo SOURCE paint of a full-window surface of the same size, the
-//     least any frame costs. Target: at most 3.
+//     swipe, nothing redrawn), as the window host presents it, with the
+//     reader's bars up over the pages; floor: one cairo SOURCE paint of a
+//     full-window surface of the same size, the least any frame costs.
+//     Target: at most 3. The same frame while the first-run picture still
+//     lies over the page (a translucent picture the size of the window,
+//     shown until the first tap of an installation) is timed beside it.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -76,17 +79,36 @@ void pageDrawFloor(benchmark::State& state, const char* device) {
   }
 }
 
-void compositeFrame(benchmark::State& state, const char* device) {
-  Reading reading(device);
+// Frames of a swipe: the pages move by 40 points and back, frame after frame.
+void swipeFrames(benchmark::State& state, Reading& reading) {
   auto& scroll = *reading.bench.reader->scrollView();
   const double width = scroll.bounds().width();
   host::ScreenCompositor frames;
+  const auto frameAt = [&](double offset) {
+    scroll.setContentOffset({offset, 0});
+    benchmark::DoNotOptimize(frames.render(ui::Application::shared(), screenSize(), 2, "12:00"));
+  };
+  // Both places once beforehand: the page the swipe uncovers is drawn there, not in the loop.
+  frameAt(width - 40);
+  frameAt(width);
   bool moved = false;
   for (auto _ : state) {
     moved = !moved;
-    scroll.setContentOffset({moved ? width - 40 : width, 0});
-    benchmark::DoNotOptimize(frames.render(ui::Application::shared(), screenSize(), 2, "12:00"));
+    frameAt(moved ? width - 40 : width);
   }
+}
+
+// The first tap puts the first-run picture away and hides the bars; the next shows them.
+void compositeFrame(benchmark::State& state, const char* device) {
+  Reading reading(device);
+  reading.bench.putTipAway();
+  reading.bench.tap(reading.bench.middle().x, reading.bench.middle().y);
+  swipeFrames(state, reading);
+}
+
+void compositeFrameFirstRun(benchmark::State& state, const char* device) {
+  Reading reading(device);
+  swipeFrames(state, reading);
 }
 
 void compositeFrameFloor(benchmark::State& state, const char* device) {
@@ -130,6 +152,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("page_draw_floor/" + d).c_str(), pageDrawFloor, device)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("composite_frame/" + d).c_str(), compositeFrame, device)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("composite_frame_floor/" + d).c_str(), compositeFrameFloor, device)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("composite_frame_first_run/" + d).c_str(), compositeFrameFirstRun, device)
         ->Unit(benchmark::kMicrosecond);
   }
   benchmark::Initialize(&argc, argv);

@@ -177,18 +177,19 @@ void drawBackground(cairo_t* cr, const LayerState& state, const Rect& shape, dou
   }
 }
 
-void drawContentsImage(cairo_t* cr, const View& view, const Rect& shape) {
+void drawContentsImage(cairo_t* cr, const View& view, const Rect& shape, double alpha) {
   const graphics::Image& image = view.layer().contents();
   if (image.isEmpty()) return;
   const Rect place = placeContent(view.contentMode(), image.size(), shape);
   if (place.isEmpty()) return;
   graphics::Context local(cr);
+  local.setAlpha(alpha);
   local.drawImage(image, place);
 }
 
-void drawBacking(cairo_t* cr, const View& view, const Rect& shape, bool replace = false) {
+void drawBacking(cairo_t* cr, const View& view, const Rect& shape, double alpha, bool replace = false) {
   const graphics::Bitmap* backing = view.layer().backing();
-  if (!backing || backing->isEmpty()) return drawContentsImage(cr, view, shape);
+  if (!backing || backing->isEmpty()) return drawContentsImage(cr, view, shape, alpha);
   const graphics::Size size = backing->size();
   const Rect place = placeContent(view.contentMode(), size, shape);
   if (place.isEmpty()) return;
@@ -199,7 +200,12 @@ void drawBacking(cairo_t* cr, const View& view, const Rect& shape, bool replace 
   // An opaque cover replaces what is under it: no blending, nothing cleared first.
   if (replace) cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_rectangle(cr, 0, 0, size.width, size.height);
-  cairo_fill(cr);
+  if (alpha >= 1) {
+    cairo_fill(cr);
+  } else {
+    cairo_clip(cr);
+    cairo_paint_with_alpha(cr, alpha);
+  }
   cairo_restore(cr);
 }
 
@@ -217,6 +223,22 @@ void drawBorder(cairo_t* cr, const View& view, const Rect& shape, double radius)
 }
 
 void drawViewWalking(graphics::Context& context, const View& view, CoverWalk& walk);
+
+bool isWhole(double pixels) { return std::abs(pixels - std::round(pixels)) < 1e-6; }
+
+// Whether the rectangle's edges lie on whole pixels of the surface drawn
+// into, unrotated: then nothing along them is partly covered.
+bool landsOnWholePixels(cairo_t* cr, const Rect& rect) {
+  cairo_matrix_t matrix;
+  cairo_get_matrix(cr, &matrix);
+  if (matrix.xy != 0 || matrix.yx != 0) return false;
+  double scaleX = 1, scaleY = 1;
+  cairo_surface_get_device_scale(cairo_get_group_target(cr), &scaleX, &scaleY);
+  double x0 = rect.minX(), y0 = rect.minY(), x1 = rect.maxX(), y1 = rect.maxY();
+  cairo_user_to_device(cr, &x0, &y0);
+  cairo_user_to_device(cr, &x1, &y1);
+  return isWhole(x0 * scaleX) && isWhole(y0 * scaleY) && isWhole(x1 * scaleX) && isWhole(y1 * scaleY);
+}
 
 // Limits drawing to the whole pixels the rectangle touches. A clip along
 // pixel edges only bounds what is drawn: one through pixels would fade the
@@ -243,21 +265,56 @@ void clipToPixelsAround(cairo_t* cr, const Rect& rect) {
   cairo_set_matrix(cr, &matrix);
 }
 
-// An opaque backing that lands on whole pixels, unscaled, replaces what is
-// under it exactly as blending over it would, only faster.
-bool replacesExactly(cairo_t* cr, const View& view, const LayerState& state) {
-  if (!view.isOpaque() || state.alpha < 1 || !opaqueContent(view, state).value_or(false)) return false;
+// Whether the view's content (its drawn surface, else its image) is drawn
+// pixel for pixel onto whole pixels of the target: unscaled, unrotated.
+bool contentLandsPixelForPixel(cairo_t* cr, const View& view, const Rect& shape) {
+  int pixelWidth = 0, pixelHeight = 0;
+  graphics::Size size;
+  if (const graphics::Bitmap* backing = view.layer().backing(); backing && !backing->isEmpty()) {
+    pixelWidth = backing->pixelWidth();
+    pixelHeight = backing->pixelHeight();
+    size = backing->size();
+  } else {
+    const graphics::Image& image = view.layer().contents();
+    pixelWidth = image.pixelWidth();
+    pixelHeight = image.pixelHeight();
+    size = image.size();
+  }
   cairo_matrix_t matrix;
   cairo_get_matrix(cr, &matrix);
-  if (matrix.xx != 1 || matrix.yy != 1 || matrix.xy != 0 || matrix.yx != 0) return false;
-  double x = 0, y = 0;
-  cairo_user_to_device(cr, &x, &y);
-  return x == std::floor(x) && y == std::floor(y);
+  double scaleX = 1, scaleY = 1;
+  cairo_surface_get_device_scale(cairo_get_group_target(cr), &scaleX, &scaleY);
+  const Rect place = placeContent(view.contentMode(), size, shape);
+  const auto spans = [](double pixels, int count) { return std::abs(pixels - count) < 1e-6; };
+  return matrix.xx == 1 && matrix.yy == 1 && spans(place.width() * scaleX, pixelWidth) &&
+         spans(place.height() * scaleY, pixelHeight) && landsOnWholePixels(cr, place);
+}
+
+// An opaque backing that lands pixel for pixel replaces what is under it
+// exactly as blending over it would, only faster: a plain copy.
+bool replacesExactly(cairo_t* cr, const View& view, const LayerState& state) {
+  if (!view.isOpaque() || state.alpha < 1 || !opaqueContent(view, state).value_or(false)) return false;
+  return contentLandsPixelForPixel(cr, view, {0, 0, state.bounds.width(), state.bounds.height()});
+}
+
+// A translucent view with nothing but its content (no subviews, background
+// or border) shows the same when the content is painted with its alpha as
+// when it is blended through a group surface of its own, as long as the
+// content lands pixel for pixel. No group surface is made then.
+bool paintsContentOnlyWithAlpha(cairo_t* cr, const View& view, const LayerState& state) {
+  const auto& layer = view.layer();
+  if (!view.subviews().empty() || layer.presentation().transition || !state.backgroundColor.isClear()) return false;
+  if (layer.borderWidth() > 0 && !layer.borderColor().isClear()) return false;
+  if (!contentSize(view)) return false;
+  const Rect shape{0, 0, state.bounds.width(), state.bounds.height()};
+  if (view.clipsToBounds() && (layer.cornerRadius() > 0 || !landsOnWholePixels(cr, shape))) return false;
+  return contentLandsPixelForPixel(cr, view, shape);
 }
 
 // Background, drawn content, subviews, border: the layer's own order. On the
 // way to an opaque cover, the content beneath it is left out.
-void drawLiveLayer(graphics::Context& context, const View& view, const LayerState& state, CoverWalk& walk) {
+void drawLiveLayer(graphics::Context& context, const View& view, const LayerState& state, CoverWalk& walk,
+                   double paintAlpha = 1) {
   cairo_t* cr = context.cairo();
   const Rect shape{0, 0, state.bounds.width(), state.bounds.height()};
   const double radius = effectiveRadius(view, shape);
@@ -270,7 +327,7 @@ void drawLiveLayer(graphics::Context& context, const View& view, const LayerStat
     cairo_clip(cr);
   }
   if ((!onPath || isCover) && !(isCover && walk.coverAlreadyDrawn))
-    drawBacking(cr, view, shape, (isCover && walk.cover->byBacking) || replacesExactly(cr, view, state));
+    drawBacking(cr, view, shape, paintAlpha, (isCover && walk.cover->byBacking) || replacesExactly(cr, view, state));
   if (isCover) walk.cover = nullptr;  // all that follows is drawn
   if (!view.subviews().empty()) {
     context.translate(-state.bounds.x(), -state.bounds.y());
@@ -289,12 +346,13 @@ void drawLiveLayer(graphics::Context& context, const View& view, const LayerStat
 }
 
 // A running transition shows the old rendering with the live one.
-void drawLayer(graphics::Context& context, const View& view, const LayerState& state, CoverWalk& walk) {
+void drawLayer(graphics::Context& context, const View& view, const LayerState& state, CoverWalk& walk,
+               double paintAlpha = 1) {
   if (const auto& transition = view.layer().presentation().transition) {
     CoverWalk none;
     drawTransition(context, *transition, state.bounds.size, [&] { drawLiveLayer(context, view, state, none); });
   } else {
-    drawLiveLayer(context, view, state, walk);
+    drawLiveLayer(context, view, state, walk, paintAlpha);
   }
 }
 
@@ -320,14 +378,16 @@ void drawViewWalking(graphics::Context& context, const View& view, CoverWalk& wa
   cairo_t* cr = context.cairo();
   context.save();
   if (applyPlacement(cr, view, state) && !isOutsideClip(context, view, {0, 0, state.bounds.width(), state.bounds.height()})) {
-    const bool group = state.alpha < 1;
+    const bool translucent = state.alpha < 1;
+    const bool direct = translucent && paintsContentOnlyWithAlpha(cr, view, state);
+    const bool group = translucent && !direct;
     if (group && (view.clipsToBounds() || view.subviews().empty())) {
       // A group surface is as large as the clip: keep it to what the view covers.
       const Rect shape{0, 0, state.bounds.width(), state.bounds.height()};
       clipToPixelsAround(cr, view.clipsToBounds() ? shape : ownExtent(view, shape));
     }
     if (group) cairo_push_group(cr);
-    drawLayer(context, view, state, walk);
+    drawLayer(context, view, state, walk, direct ? state.alpha : 1);
     if (group) {
       cairo_pop_group_to_source(cr);
       cairo_paint_with_alpha(cr, state.alpha);
