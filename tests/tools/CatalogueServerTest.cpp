@@ -11,6 +11,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/tools/CatalogueFixture.h"
+#include "tests/tools/RawHttpClient.h"
 #include "tests/tools/ServedCatalogue.h"
 #include "tools/catalogue/CatalogueBuilder.h"
 #include "tools/catalogue/CatalogueServer.h"
@@ -137,6 +138,75 @@ TEST(CatalogueServer, NeverServesAnythingOutsideItsFolder) {
     EXPECT_EQ(served.get(path), "<status 404>") << path;
   // Inside the folder, repeated slashes still name the file.
   EXPECT_EQ(parseDocument(served.get("//tovrelle//xml/zuixin.xml")).root, "book");
+}
+
+// The index holds every title and description in plain text: the
+// application never asks for it, and nothing else at the root but the page
+// of other applications is served.
+TEST(CatalogueServer, ServesOnlyWhatTheApplicationFetches) {
+  ServedCatalogue served;
+  ASSERT_TRUE(foundation::writeFileAtomically(served.root() / "apps.html", "<p>apps</p>"));
+  ASSERT_TRUE(foundation::writeFileAtomically(served.root() / "notes.txt", "notes"));
+  std::error_code error;
+  fs::create_symlink(served.root() / "index.json", served.root() / "tovrelle" / "index.json", error);
+  ASSERT_FALSE(error);
+  ASSERT_TRUE(foundation::fileExists(served.root() / "index.json"));
+  for (const char* path : {"/index.json", "/%69ndex.json", "//index.json", "/tovrelle/index.json", "/notes.txt",
+                           "/tovrelle/../index.json"})
+    EXPECT_EQ(served.get(path), "<status 404>") << path;
+  EXPECT_EQ(served.get("/apps.html"), "<p>apps</p>");
+  EXPECT_EQ(parseDocument(served.get("/tovrelle/xml/alltag.xml")).root, "tag");
+}
+
+// Clients that connect and then send their request slowly, or never finish
+// it, hold none of the server: another client is answered while they all
+// still wait, however many there are.
+TEST(CatalogueServer, ClientsThatNeverFinishTheirRequestHoldUpNoOther) {
+  ServedCatalogue served;
+  std::vector<std::unique_ptr<RawHttpClient>> slow;
+  for (int i = 0; i < 100; ++i) {
+    slow.push_back(std::make_unique<RawHttpClient>(served.port()));
+    ASSERT_TRUE(slow.back()->connected());
+    // Half a request line, half a head, or only a connection.
+    if (i % 3 == 0) slow.back()->send("GE");
+    if (i % 3 == 1) slow.back()->send("GET /tovrelle/xml/zuixin.xml HTTP/1.1\r\nHost: 127");
+  }
+  EXPECT_EQ(served.bookTitles("/tovrelle/xml/zuixin.xml"), (Titles{"月下 听琴", "Plain Road", "无日期"}));
+  RawHttpClient plain(served.port());
+  ASSERT_TRUE(plain.send("GET /tovrelle/xml/allzt.xml HTTP/1.0\r\n\r\n"));
+  EXPECT_EQ(plain.status(), 200);
+  int stillWaiting = 0;
+  for (auto& client : slow) stillWaiting += client->isWaiting();
+  EXPECT_EQ(stillWaiting, 100) << "the answers came while every slow client still held its connection";
+}
+
+// A request that can never be answered is refused as soon as that is known,
+// without waiting for the rest of it; a client that sends all of a request
+// too long to answer still reads the refusal, not a reset.
+TEST(CatalogueServer, RefusesABadRequestAtOnce) {
+  const std::string longTarget = "/tovrelle/search.php?keyword=" + std::string(9000, 'a');
+  std::string manyFields = "GET /tovrelle/xml/zuixin.xml HTTP/1.1\r\n";
+  while (manyFields.size() <= 17000) manyFields += "X-Field: value\r\n";
+  struct Case {
+    std::string sent;
+    int status;
+  };
+  const Case cases[] = {
+      {"GET " + longTarget, 414},  // the line has not ended
+      {"GET " + longTarget + std::string(91000, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n", 414},
+      {manyFields, 431},
+      {"GARBAGE\r\n", 400},
+      {"GET /tovrelle/\x01 HTTP/1.1\r\n", 400},
+      {"GET tovrelle/xml/zuixin.xml HTTP/1.1\r\n", 400},
+      {"GET /tovrelle/xml/zuixin.xml HTTP/2\r\n", 400},
+      {"POST /tovrelle/xml/zuixin.xml HTTP/1.1\r\n\r\n", 405},
+  };
+  ServedCatalogue served;
+  for (const auto& c : cases) {
+    RawHttpClient client(served.port());
+    ASSERT_TRUE(client.send(c.sent));
+    EXPECT_EQ(client.status(), c.status) << c.sent.substr(0, 60);
+  }
 }
 
 TEST(CatalogueServer, OpensOnlyABuiltCatalogue) {

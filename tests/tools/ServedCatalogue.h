@@ -26,6 +26,7 @@ class ServedCatalogue {
 
   const CatalogueSource& source() const { return source_; }
   std::filesystem::path root() const { return folder_.path() / "out"; }
+  int port() const { return port_; }
   std::string baseURL() const { return "http://127.0.0.1:" + std::to_string(port_) + "/tovrelle/"; }
   // Sends paths exactly as written, as the application escapes them itself.
   httplib::Client& client() { return *client_; }

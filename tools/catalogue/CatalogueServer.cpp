@@ -1,7 +1,5 @@
 #include "tools/catalogue/CatalogueServer.h"
 
-#include <httplib.h>
-
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Text.h"
@@ -11,7 +9,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kLoopback = "127.0.0.1";
+constexpr const char* kOtherApplicationsPage = "apps.html";
 constexpr const char* kDocumentType = "text/xml; charset=utf-8";
 
 int hexDigit(char c) {
@@ -35,8 +33,16 @@ std::string percentDecode(std::string_view text) {
   return out;
 }
 
-void answerDocument(httplib::Response& response, const std::vector<BookListItem>& items) {
-  response.set_content(bookListDocument(items), kDocumentType);
+LoopbackHttpServer::Answer status(int code) { return {code, {}, {}}; }
+
+// A log line names at most this much of a target, however long it was.
+constexpr std::size_t kLoggedTargetBytes = 256;
+
+void logAnswer(const LoopbackHttpServer::Request& request, int status) {
+  const std::string method = request.method.empty() ? "-" : request.method;
+  std::string target = request.target.empty() ? "-" : request.target.substr(0, kLoggedTargetBytes);
+  if (request.target.size() > kLoggedTargetBytes) target += "...";
+  foundation::logInfo(method + " " + target + " " + std::to_string(status));
 }
 
 }  // namespace
@@ -72,60 +78,40 @@ std::unique_ptr<CatalogueServer> CatalogueServer::open(const fs::path& root, std
 }
 
 CatalogueServer::CatalogueServer(fs::path root, CatalogueIndex index)
-    : root_(std::move(root)), index_(std::move(index)), server_(std::make_unique<httplib::Server>()) {
-  // The library's default shares the port with any other listener on it, so
-  // two catalogues would answer in turn: a port that is taken is refused. A
-  // port left in TIME_WAIT by a catalogue that stopped may be taken again.
-  server_->set_socket_options([](socket_t socket) {
-    int yes = 1;
-    ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  });
-  installRoutes();
-}
+    : root_(std::move(root)), index_(std::move(index)),
+      server_([this](const LoopbackHttpServer::Request& request) { return answer(request); }, &logAnswer) {}
 
 CatalogueServer::~CatalogueServer() = default;
 
-void CatalogueServer::installRoutes() {
+LoopbackHttpServer::Answer CatalogueServer::answer(const LoopbackHttpServer::Request& request) const {
+  const std::string path = percentDecode(std::string_view(request.target).substr(0, request.target.find('?')));
   const std::string base = "/" + index_.basePath + "/";
-  server_->Get(base + R"(tags\.php)", [this](const httplib::Request& request, httplib::Response& response) {
-    auto tag = queryValue(request.target, "tag");
-    if (!tag) {
-      response.status = 400;
-      return;
-    }
-    answerDocument(response, index_.booksWithTag(*tag));
-  });
-  server_->Get(base + R"(search\.php)", [this](const httplib::Request& request, httplib::Response& response) {
-    auto keyword = queryValue(request.target, "keyword");
-    if (!keyword) {
-      response.status = 400;
-      return;
-    }
-    answerDocument(response, index_.booksMatching(*keyword));
-  });
-  server_->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-    auto file = resolveStaticFile(root_, request.path);
-    auto bytes = file ? foundation::readFile(*file) : std::nullopt;
-    if (!bytes) {
-      response.status = 404;
-      return;
-    }
-    response.set_content(std::move(*bytes), contentTypeFor(*file));
-  });
-  server_->set_logger([](const httplib::Request& request, const httplib::Response& response) {
-    foundation::logInfo(request.method + " " + request.target + " " + std::to_string(response.status));
-  });
+  if (path == base + "tags.php") return script(request.target, "tag", &CatalogueIndex::booksWithTag);
+  if (path == base + "search.php") return script(request.target, "keyword", &CatalogueIndex::booksMatching);
+  return file(path);
 }
 
-std::optional<int> CatalogueServer::bind(int port) {
-  if (port < 0 || port > 65535) return std::nullopt;
-  if (port == 0) {
-    const int chosen = server_->bind_to_any_port(kLoopback);
-    return chosen > 0 ? std::optional<int>(chosen) : std::nullopt;
-  }
-  return server_->bind_to_port(kLoopback, port) ? std::optional<int>(port) : std::nullopt;
+LoopbackHttpServer::Answer CatalogueServer::script(
+    std::string_view target, std::string_view name,
+    std::vector<BookListItem> (CatalogueIndex::*lookUp)(std::string_view) const) const {
+  auto value = queryValue(target, name);
+  if (!value) return status(400);
+  return {200, kDocumentType, bookListDocument((index_.*lookUp)(*value))};
 }
 
-bool CatalogueServer::run() { return server_->listen_after_bind(); }
+// The base folder and the page of other applications; nothing else at the
+// root, where the index lies.
+LoopbackHttpServer::Answer CatalogueServer::file(std::string_view path) const {
+  auto found = resolveStaticFile(root_, path);
+  if (!found || !(liesWithin(root_ / index_.basePath, *found) || *found == root_ / kOtherApplicationsPage))
+    return status(404);
+  auto bytes = foundation::readFile(*found);
+  if (!bytes) return status(404);
+  return {200, contentTypeFor(*found), std::move(*bytes)};
+}
 
-void CatalogueServer::stop() { server_->stop(); }
+std::optional<int> CatalogueServer::bind(int port) { return server_.bind(port); }
+
+bool CatalogueServer::run() { return server_.run(); }
+
+void CatalogueServer::stop() { server_.stop(); }

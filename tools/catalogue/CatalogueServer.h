@@ -4,17 +4,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tools/catalogue/CatalogueIndex.h"
+#include "tools/catalogue/LoopbackHttpServer.h"
 
-namespace httplib {
-class Server;
-}
-
-// Serves a built catalogue over HTTP on the loopback interface only: the
-// files under its folder (never anything outside it), and the two scripts
-// "<base>/tags.php?tag=" and "<base>/search.php?keyword=", answered with book
-// list documents from the catalogue's index.
+// Serves a built catalogue over HTTP on the loopback interface only, and only
+// what the application fetches: the files under the base folder (documents,
+// archives, covers), the page of other applications at the root, and the two
+// scripts "<base>/tags.php?tag=" and "<base>/search.php?keyword=", answered
+// with book list documents from the catalogue's index. The index itself, which
+// holds the plain titles and descriptions, is never served.
 class CatalogueServer {
  public:
   // Nullptr, with `error` saying why, when `root` holds no readable catalogue.
@@ -28,8 +28,7 @@ class CatalogueServer {
   std::optional<int> bind(int port);
   // Answers requests until stop(); call after bind().
   bool run();
-  // Ends run() from any thread, once run() is answering (a stop that comes
-  // before has nothing to end).
+  // Ends run() from any thread; a stop before run() makes it return at once.
   void stop();
 
   // The value of one query parameter as the application sends it: the
@@ -40,9 +39,12 @@ class CatalogueServer {
 
  private:
   CatalogueServer(std::filesystem::path root, CatalogueIndex index);
-  void installRoutes();
+  LoopbackHttpServer::Answer answer(const LoopbackHttpServer::Request& request) const;
+  LoopbackHttpServer::Answer script(std::string_view target, std::string_view name,
+                                    std::vector<BookListItem> (CatalogueIndex::*lookUp)(std::string_view) const) const;
+  LoopbackHttpServer::Answer file(std::string_view path) const;
 
   std::filesystem::path root_;
   CatalogueIndex index_;
-  std::unique_ptr<httplib::Server> server_;
+  LoopbackHttpServer server_;
 };

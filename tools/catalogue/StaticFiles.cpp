@@ -6,14 +6,10 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-bool isInside(const fs::path& root, const fs::path& candidate) {
-  auto [rootEnd, candidateIt] = std::mismatch(root.begin(), root.end(), candidate.begin(), candidate.end());
-  return rootEnd == root.end();
+bool liesWithin(const fs::path& folder, const fs::path& file) {
+  auto [folderEnd, fileIt] = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
+  return folderEnd == folder.end();
 }
-
-}  // namespace
 
 std::optional<fs::path> resolveStaticFile(const fs::path& root, std::string_view requestPath) {
   if (requestPath.empty() || requestPath.front() != '/') return std::nullopt;
@@ -29,7 +25,7 @@ std::optional<fs::path> resolveStaticFile(const fs::path& root, std::string_view
   }
   std::error_code error;
   const fs::path real = fs::canonical(candidate, error);
-  if (error || !isInside(root, real) || !fs::is_regular_file(real, error)) return std::nullopt;
+  if (error || !liesWithin(root, real) || !fs::is_regular_file(real, error)) return std::nullopt;
   return real;
 }
 

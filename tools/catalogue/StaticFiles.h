@@ -11,4 +11,7 @@
 std::optional<std::filesystem::path> resolveStaticFile(const std::filesystem::path& root,
                                                        std::string_view requestPath);
 
+// Whether `file` is `folder` or lies below it; both canonical.
+bool liesWithin(const std::filesystem::path& folder, const std::filesystem::path& file);
+
 std::string contentTypeFor(const std::filesystem::path& file);
