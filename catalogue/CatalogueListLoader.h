@@ -15,6 +15,10 @@ namespace catalogue {
 
 inline constexpr double kSlowLoadingInterval = 10.0;
 inline constexpr const char* kSlowLoadingTip = "有点慢哦,稍等会儿..";
+// A list that could not be loaded (refused, an error answer, a broken
+// document) says so at once; a screen with a refresh button says it tries again.
+inline constexpr const char* kLoadFailedTip = "列表加载失败";
+inline constexpr const char* kLoadFailedRefreshTip = "列表加载失败,点刷新重试";
 
 // Fetches and parses one catalogue document on the calling (worker) thread.
 // Nothing unless the answer was 2xx and the document whole and well-formed.
@@ -41,8 +45,10 @@ void didCompleteBookList();
 // Every load parses into a list of its own and hands it over whole, tagged
 // with the load's generation; a list from a load that a newer one has
 // replaced is dropped, so two workers never fill one list and a half list is
-// never shown. A failed load hands over nothing: the slow tip is all the
-// user sees, as with a server that does not answer.
+// never shown. A failed load hands over no list: it takes the spinner away at
+// once and says the list could not be loaded, and its slow tip no longer
+// shows, since nothing is on its way. A slow answer is not a failure: it gets
+// the slow tip, until it arrives or the fetch gives up.
 //
 // The screen plugs in through the callbacks, all run on the main thread. The
 // worker and the timers hold the loader weakly: a screen that is gone is
@@ -68,6 +74,8 @@ class CatalogueListLoader : public std::enable_shared_from_this<CatalogueListLoa
   std::function<void(const std::string&)> onShowTip;
   // The new list, in document order: replace the model and reload the table.
   std::function<void(List)> onListArrived;
+  // What a failed load says.
+  std::string failureTip = catalogue::kLoadFailedTip;
 
   // The document has been parsed to its end since the last load began.
   bool xmlLoaded() const { return xmlLoaded_; }
@@ -76,6 +84,7 @@ class CatalogueListLoader : public std::enable_shared_from_this<CatalogueListLoa
   // A load, at view loading and at every refresh.
   void load() {
     xmlLoaded_ = false;
+    failed_ = false;
     ++generation_;
     showLoading();
     downloadAndParseXML(generation_);
@@ -99,7 +108,7 @@ class CatalogueListLoader : public std::enable_shared_from_this<CatalogueListLoa
   CatalogueListLoader() = default;
 
   void loadXmlTimeOut() {
-    if (xmlLoaded_) return;
+    if (xmlLoaded_ || failed_) return;
     if (onHideOverlay) onHideOverlay();
     showTips(catalogue::kSlowLoadingTip);
   }
@@ -109,7 +118,12 @@ class CatalogueListLoader : public std::enable_shared_from_this<CatalogueListLoa
     // The fetch waits on the server: a thread of its own, never a worker of the pool.
     foundation::BackgroundExecutor::shared().submitWaiting([weak, generation, address = address] {
       auto list = catalogue::fetchCatalogueList<Record>(address ? address() : std::string());
-      if (!list) return;
+      if (!list) {
+        foundation::RunLoop::main().post([weak, generation] {
+          if (auto self = weak.lock()) self->loadFailed(generation);
+        });
+        return;
+      }
       if constexpr (std::is_same_v<Record, CityBook>) catalogue::didCompleteBookList();
       foundation::RunLoop::main().post([weak, generation, list = std::move(*list)]() mutable {
         if (auto self = weak.lock()) self->listArrived(generation, std::move(list));
@@ -124,7 +138,16 @@ class CatalogueListLoader : public std::enable_shared_from_this<CatalogueListLoa
     if (onHideOverlay) onHideOverlay();
   }
 
+  void loadFailed(std::uint64_t generation) {
+    if (generation != generation_) return;
+    failed_ = true;
+    if (onHideOverlay) onHideOverlay();
+    showTips(failureTip);
+  }
+
   bool xmlLoaded_ = false;
+  // The current load has ended without a list.
+  bool failed_ = false;
   std::uint64_t generation_ = 0;
 };
 

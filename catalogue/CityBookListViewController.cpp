@@ -97,6 +97,7 @@ void CityBookListViewController::viewDidLoad() {
     navigationItem().setLeftView(catalogue::barButton("刷新", 50, true, [weak] {
       if (auto screen = weak.lock()) screen->refresh();
     }));
+    loader_->failureTip = catalogue::kLoadFailedRefreshTip;
   }
   if (selected != catalogue::kSearchTab) {
     navigationItem().setRightView(catalogue::barButton("搜索", 60, false, [weak] {

@@ -26,6 +26,7 @@ void TagViewController::viewDidLoad() {
   navigationItem().setLeftView(catalogue::barButton("刷新", 50, true, [weak] {
     if (auto screen = weak.lock()) screen->refresh();
   }));
+  loader_->failureTip = catalogue::kLoadFailedRefreshTip;
   navigationItem().setRightView(catalogue::barButton("搜索", 60, false, [weak] {
     if (auto screen = weak.lock()) screen->search();
   }));

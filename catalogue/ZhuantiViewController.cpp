@@ -20,6 +20,7 @@ void ZhuantiViewController::viewDidLoad() {
   navigationItem().setLeftView(catalogue::barButton("刷新", 50, true, [weak] {
     if (auto screen = weak.lock()) screen->refresh();
   }));
+  loader_->failureTip = catalogue::kLoadFailedRefreshTip;
   navigationItem().setRightView(catalogue::barButton("搜索", 50, true, [weak] {
     if (auto screen = weak.lock()) screen->search();
   }));

@@ -330,7 +330,10 @@ TEST_F(BookListScreen, TapsOnRowsTheListNoLongerHoldsDoNothing) {
   server.release("/tovrelle/xml/zuixin.xml");
 }
 
-TEST_F(BookListScreen, AListThatDoesNotArriveShowsNoRowsAndTheSlowTip) {
+// A list that cannot be loaded takes the spinner away at once and says so;
+// the newest list, which has a refresh button, says that it tries again. A
+// list that is only slow keeps its spinner until the slow tip.
+TEST_F(BookListScreen, AListThatCannotBeLoadedSaysSoAtOnceAndASlowOneIsSlow) {
   const std::vector<std::pair<std::string, int>> answers = {
       {"<book><item id=\"1\"", 200},         // cut off
       {"<zt><item id=\"1\" name=\"x\"/></zt>", 200},  // another document
@@ -338,11 +341,36 @@ TEST_F(BookListScreen, AListThatDoesNotArriveShowsNoRowsAndTheSlowTip) {
   };
   for (const auto& [body, status] : answers) {
     server.serve("/tovrelle/xml/zuixin.xml", body, status);
-    auto screen = showNewest();
+    auto screen = std::make_shared<CityBookListViewController>();
+    showInTabs(screen, catalogue::kNewestTab, false);
+    const auto spinner = screen->HUD();
+    ASSERT_TRUE(spinner && spinner->isShowing()) << body;
+    settle();
+    EXPECT_FALSE(spinner->isShowing()) << body;
+    ASSERT_TRUE(screen->HUD()) << body;
+    EXPECT_TRUE(screen->HUD()->isShowing()) << body;
+    EXPECT_EQ(screen->HUD()->labelText(), "列表加载失败,点刷新重试") << body;
+    EXPECT_EQ(screen->HUD()->superview(), screen->view().get()) << body;
     EXPECT_EQ(screen->tableView()->numberOfRows(), 0) << body;
     world.advance(10);
-    ASSERT_TRUE(screen->HUD()) << body;
-    EXPECT_EQ(screen->HUD()->labelText(), "有点慢哦,稍等会儿..") << body;
-    EXPECT_EQ(screen->tableView()->numberOfRows(), 0) << body;
+    EXPECT_EQ(screen->HUD()->labelText(), "列表加载失败,点刷新重试") << "no slow tip follows; " << body;
   }
+
+  server.serve("/tovrelle/xml/zuixin.xml", "not found", 404);
+  auto pushed = std::make_shared<CityBookListViewController>();
+  pushed->setIndex(1);
+  pushed->setUrlString(server.baseURL() + "xml/zt9.xml");
+  showInTabs(pushed, 2);
+  ASSERT_TRUE(pushed->HUD());
+  EXPECT_EQ(pushed->HUD()->labelText(), "列表加载失败") << "a list without a refresh button";
+
+  server.holdBack("/tovrelle/xml/zuixin.xml");
+  auto slow = std::make_shared<CityBookListViewController>();
+  showInTabs(slow, catalogue::kNewestTab, false);
+  world.clock().advance(9.9);
+  EXPECT_EQ(slow->HUD()->labelText(), "");
+  EXPECT_TRUE(slow->HUD()->isShowing()) << "the spinner";
+  world.clock().advance(0.1);
+  EXPECT_EQ(slow->HUD()->labelText(), "有点慢哦,稍等会儿..");
+  server.release("/tovrelle/xml/zuixin.xml");
 }

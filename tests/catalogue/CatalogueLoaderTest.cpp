@@ -1,4 +1,8 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
@@ -122,15 +126,38 @@ TEST_F(CatalogueLoaderTest, EveryBookListStartsAnalyticsAndANewBaseURLServesTheN
   EXPECT_EQ(names(1), std::vector<std::string>{"镜像"});
 }
 
-TEST_F(CatalogueLoaderTest, AFailedLoadShowsNothingButTheSlowTip) {
+// A port on which nothing listens while the object lives: connections to it are refused.
+class RefusingPort {
+ public:
+  RefusingPort() : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+  }
+  ~RefusingPort() { ::close(socket_); }
+  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+ private:
+  int socket_;
+  int port_ = 0;
+};
+
+TEST_F(CatalogueLoaderTest, AFailedLoadSaysSoAtOnceAndIsNeverCalledSlow) {
   const std::string good = bookList(bookItem(BookFields{}));
+  RefusingPort refusing;
   struct Case {
     const char* what;
     int status;
     std::string body;
   } cases[] = {
+      {"connection refused", 0, ""},
       {"error status with a good document", 500, good},
       {"not found", 404, "<html>not found</html>"},
+      {"search text too long", 414, ""},
       {"not well-formed", 200, good.substr(0, good.size() - 8) + "</zt>"},
       {"cut off", 200, good.substr(0, good.size() / 2)},
       {"another kind", 200, "<zt><item id=\"1\" name=\"x\"/></zt>"},
@@ -138,18 +165,52 @@ TEST_F(CatalogueLoaderTest, AFailedLoadShowsNothingButTheSlowTip) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     recorder.events.clear();
-    server.serve(newest, c.body, c.status);
+    if (c.status == 0) {
+      loader->address = [&refusing] { return refusing.url("/tovrelle/xml/zuixin.xml"); };
+    } else {
+      loader->address = [] { return catalogue::newestBooksAddress(); };
+      server.serve(newest, c.body, c.status);
+    }
 
     loader->load();
     world.settle();
-    EXPECT_EQ(recorder.events, Events{"spinner"});
+    EXPECT_EQ(recorder.events, (Events{"spinner", "hide", "tip:列表加载失败"}));
 
     world.advance(catalogue::kSlowLoadingInterval);
-    EXPECT_EQ(recorder.events, (Events{"spinner", "hide", kSlowTip}));
+    EXPECT_EQ(recorder.events.size(), 3u) << "no slow tip for a load that has ended";
     EXPECT_FALSE(loader->xmlLoaded());
     EXPECT_TRUE(recorder.lists.empty());
   }
   EXPECT_FALSE(foundation::fileExists(catalogue::hotKeywordsPath()));
+
+  // A screen with a refresh button says that it tries again, and it does.
+  loader->failureTip = catalogue::kLoadFailedRefreshTip;
+  server.serve(newest, "", 503);
+  recorder.events.clear();
+  loader->load();
+  world.settle();
+  EXPECT_EQ(recorder.events, (Events{"spinner", "hide", "tip:列表加载失败,点刷新重试"}));
+  serveBooks(newest, {"又来了"});
+  loader->load();
+  world.settle();
+  EXPECT_EQ(recorder.events.back(), "hide");
+  ASSERT_EQ(recorder.lists.size(), 1u);
+  EXPECT_EQ(names(0), std::vector<std::string>{"又来了"});
+}
+
+// A load that fails after a newer one began is dropped like its list would be.
+TEST_F(CatalogueLoaderTest, AReplacedLoadThatFailsSaysNothing) {
+  server.serve("/tovrelle/broken.xml", "", 500);
+  serveBooks(newest, {"新"});
+  server.holdBack("/tovrelle/broken.xml");
+  loader->address = [this] { return server.baseURL() + "broken.xml"; };
+  loader->load();
+  loader->address = [] { return catalogue::newestBooksAddress(); };
+  loader->load();
+  runMainLoopUntil([&] { return !recorder.lists.empty(); });
+  server.release("/tovrelle/broken.xml");
+  world.settle();
+  EXPECT_EQ(recorder.events, (Events{"spinner", "spinner", "list:1", "hide"}));
 }
 
 TEST_F(CatalogueLoaderTest, ADocumentArrivingAfterTheSlowTipIsShownAndHidesTheTip) {

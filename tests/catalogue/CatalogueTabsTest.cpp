@@ -228,6 +228,39 @@ TEST_F(CatalogueTabs, TheRefreshButtonFetchesTheListAgain) {
   }
 }
 
+// Topics and tags that cannot be loaded say so at once, and that "刷新"
+// tries again; a typed search the server refuses as too long is such a
+// failure too.
+TEST_F(CatalogueTabs, AListThatCannotBeLoadedSaysSoAtOnce) {
+  server.serve("/tovrelle/xml/allzt.xml", "<zt><item id=\"1\"", 200);
+  auto topics = std::make_shared<ZhuantiViewController>();
+  showInTabs(topics, 2);
+  ASSERT_TRUE(topics->HUD());
+  EXPECT_EQ(topics->HUD()->labelText(), "列表加载失败,点刷新重试");
+  EXPECT_TRUE(topics->HUD()->isShowing());
+
+  server.serve("/tovrelle/xml/alltag.xml", "", 500);
+  auto tags = std::make_shared<TagViewController>();
+  showInTabs(tags, 3);
+  ASSERT_TRUE(tags->HUD());
+  EXPECT_EQ(tags->HUD()->labelText(), "列表加载失败,点刷新重试");
+  EXPECT_TRUE(tags->HUD()->isShowing());
+
+  auto search = std::make_shared<SearchViewController>();
+  showInTabs(search, catalogue::kSearchTab);
+  std::string text;
+  while (text.size() < 100000) text += "言情";
+  search->searchBar()->setText(text);
+  search->searchBarSearchButtonClicked(*search->searchBar());
+  settle();
+  auto list = pushedList(catalogue::kSearchTab);
+  ASSERT_TRUE(list);
+  ASSERT_TRUE(list->HUD());
+  EXPECT_EQ(list->HUD()->labelText(), "列表加载失败");
+  EXPECT_TRUE(list->HUD()->isShowing());
+  EXPECT_EQ(list->tableView()->numberOfRows(), 0);
+}
+
 // --- Search ---
 
 TEST_F(CatalogueTabs, ASearchPushesTheListOfTheTextAsTyped) {
