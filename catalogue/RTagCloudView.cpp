@@ -1,5 +1,6 @@
 #include "catalogue/RTagCloudView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/ui/InterfaceRegistry.h"
@@ -42,7 +43,7 @@ void RTagCloudView::reloadData() {
   stopStepping();
   const std::uint64_t generation = ++reloadGeneration_;
   auto source = dataSource_.lock();
-  numberOfTags_ = source ? std::max(0, source->numberOfTags(*this)) : 0;
+  numberOfTags_ = source ? std::clamp(source->numberOfTags(*this), 0, kMostTags) : 0;
   const graphics::Point centre{bounds().width() * 0.5, bounds().height() * 0.5};
   std::weak_ptr<ui::View> weak = weak_from_this();
   ui::animate(
@@ -76,7 +77,8 @@ void RTagCloudView::showTags() {
     addSubview(label);
     label->setText(source ? source->tagNameOfIndex(*this, i) : std::string());
     if (auto colour = source ? source->tagColorOfIndex(*this, i) : std::nullopt) label->setTextColor(*colour);
-    label->setBounds({{0, 0}, label->sizeThatFits({kUnbounded, kUnbounded})});
+    const graphics::Size fitted = label->sizeThatFits({kUnbounded, kUnbounded});
+    label->setBounds({0, 0, std::min(fitted.width, kWidestLabel), fitted.height});
     label->setCenter(centre);
   }
   repositionAll();

@@ -47,6 +47,11 @@ class RTagCloudView : public ui::View, public MyLabelDelegate {
   static constexpr double kStartupDuration = 0.5;
   static constexpr double kDecay = 0.92;
   static constexpr float kRadiansPerDegree = 0.017453292f;
+  // What a cloud draws stays bounded whatever its data source holds: at most
+  // this many tags, each label at most as wide as the sphere (a longer text
+  // is cut at its end on screen, and a tap still reports all of it).
+  static constexpr int kMostTags = 100;
+  static constexpr double kWidestLabel = 2 * kRadius;
 
   RTagCloudView();
   explicit RTagCloudView(const graphics::Rect& frame);
@@ -71,6 +76,7 @@ class RTagCloudView : public ui::View, public MyLabelDelegate {
   double radius() const { return radius_; }
   float speedX() const { return speedX_; }
   float speedY() const { return speedY_; }
+  // The tags shown since the last reload: the data source's count, up to kMostTags.
   int numberOfTags() const { return numberOfTags_; }
   bool isActive() const { return active_; }
   // Every label made so far; those past numberOfTags() are out of the view.

@@ -273,3 +273,37 @@ TEST_F(Cloud, ReloadsKeepTheirLabelsAndTheSameSourceChangesNothing) {
   EXPECT_EQ(cloud->numberOfTags(), 1);
   EXPECT_EQ(cloud->labels()[0]->text(), "戊");
 }
+
+// A source of a thousand long keywords: the cloud draws a bounded number of
+// labels, none wider than the sphere, each cut on one line; a tap still
+// searches the whole keyword.
+TEST_F(Cloud, WhatItDrawsIsBoundedWhateverItsSourceHolds) {
+  std::string longWord;
+  while (longWord.size() < 255) longWord += "词";
+  keywords->words.assign(1000, longWord);
+  keywords->words[0] = "短";
+  cloud->setDataSource(keywords);
+  world.settle();
+  step();
+
+  EXPECT_EQ(cloud->numberOfTags(), RTagCloudView::kMostTags);
+  EXPECT_EQ(cloud->labels().size(), static_cast<std::size_t>(RTagCloudView::kMostTags));
+  EXPECT_EQ(cloud->subviews().size(), static_cast<std::size_t>(RTagCloudView::kMostTags));
+  const auto& shortLabel = cloud->labels()[0];
+  EXPECT_LT(shortLabel->bounds().width(), 40) << "a short word keeps its own width";
+  const auto& label = cloud->labels()[1];
+  EXPECT_EQ(label->bounds().width(), RTagCloudView::kWidestLabel);
+  EXPECT_EQ(label->bounds().height(), shortLabel->bounds().height()) << "one line";
+  const auto shown = label->displayedLines();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].substr(shown[0].size() - 3), "…");
+
+  freshCloud();
+  keywords->words = {"短", longWord};
+  cloud->setDataSource(keywords);
+  world.settle();
+  step();
+  const Point at = onLabel(1);
+  fingers.tap(inWindow(at));
+  EXPECT_EQ(keywords->clicked, std::vector<std::string>{longWord});
+}
