@@ -312,6 +312,28 @@ TEST_F(ShelfMenu, MovingIntoAUserCategoryFilesTheBooksAndShowsThatCategory) {
   EXPECT_EQ(titlesOf(screen->allBooks()), (Titles{"丙", "甲", "乙"}));
 }
 
+TEST_F(ShelfMenu, TheCategoryPanelAndTheActionViewTakeTheirPlacesOnEachDevice) {
+  const struct {
+    const char* device;
+    graphics::Rect screen;
+    graphics::Point arrow;
+  } cases[] = {{"phone", {0, 0, 320, 480}, {160, 1}},
+               {"phone568", {0, 0, 320, 568}, {160, 1}},
+               {"tablet", {0, 0, 768, 1024}, {384, 1}}};
+  writeShelf();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.device);
+    testsupport::ScopedDevice device(c.device);
+    show(c.screen);
+    screen->editcat_Clicked(nullptr);
+    ASSERT_TRUE(screen->shownPanel());
+    EXPECT_EQ(screen->shownPanel()->arrowPoint(), c.arrow);
+    screen->showOrHideActionView(nullptr);
+    const graphics::Size size = screen->view()->bounds().size;
+    EXPECT_EQ(screen->actionView()->frame(), (graphics::Rect{0, size.height - 44, size.width, 44}));
+  }
+}
+
 TEST_F(ShelfMenu, AMoveIntoACategoryThatCannotTakeItIsRefusedAndTheShelfStays) {
   showShelf();
   ASSERT_TRUE(shelf::writeAllCategories({"坏"}));
