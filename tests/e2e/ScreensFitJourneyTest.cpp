@@ -129,7 +129,7 @@ TEST_P(ScreensFit, TheWebReadersBannerFillsItsAreaAndAFailedPageStillCloses) {
                               "tap 160 300\n"
                               "wait 1\n"
                               "tap \"推荐\"\n"
-                              "wait 0.5\n"
+                              "wait 1\n"  // the notice shows for 2 s
                               "expect 页面加载失败\n" +
                               shot("apps-failed") +
                               "dump\n"
