@@ -8,6 +8,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "components/RemoteImageCachePicture.h"
+#include "platform/foundation/Device.h"
 #include "platform/foundation/Executor.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Paths.h"
@@ -41,8 +43,10 @@ std::size_t pixelBytes(const graphics::Image& image) {
 
 }  // namespace
 
+using remoteimages::WantedPicture;
+
 struct RemoteImageCache::State : std::enable_shared_from_this<RemoteImageCache::State> {
-  explicit State(foundation::UrlLoader& loader) : loader(loader) {}
+  State(foundation::UrlLoader& loader, std::size_t memoryBudget) : loader(loader), memoryBudget(memoryBudget) {}
 
   struct Waiter {
     std::weak_ptr<ui::ImageView> view;
@@ -54,30 +58,34 @@ struct RemoteImageCache::State : std::enable_shared_from_this<RemoteImageCache::
   };
 
   foundation::UrlLoader& loader;
+  const std::size_t memoryBudget;
   std::unordered_map<std::string, Kept> memory;
   std::list<std::string> recency;  // most recently used first
   std::size_t memoryBytes = 0;
-  // Views waiting for each address being fetched; the first arrival starts the fetch.
+  // Views waiting for each picture being read or fetched; the first arrival starts it.
   std::unordered_map<std::string, std::vector<Waiter>> waiting;
   // The ticket of the latest request of each view: an older one that arrives late is dropped.
   std::map<const ui::ImageView*, Waiter> latest;
   std::uint64_t lastTicket = 0;
   // Addresses whose body was no picture: asking again would give the same.
   std::unordered_set<std::string> notPictures;
+  // Reading and decoding, one picture at a time. Its work holds no state, so
+  // the state is always let go of on the main thread.
+  foundation::SerialQueue decoding{foundation::SerialQueue::kOwnThread};
 
-  std::optional<graphics::Image> remembered(const std::string& url) {
-    auto it = memory.find(url);
+  std::optional<graphics::Image> remembered(const std::string& key) {
+    auto it = memory.find(key);
     if (it == memory.end()) return std::nullopt;
     recency.splice(recency.begin(), recency, it->second.recency);
     return it->second.image;
   }
 
-  void remember(const std::string& url, const graphics::Image& image) {
-    if (memory.contains(url)) return;
-    recency.push_front(url);
-    memory[url] = Kept{image, recency.begin()};
+  void remember(const std::string& key, const graphics::Image& image) {
+    if (memory.contains(key)) return;
+    recency.push_front(key);
+    memory[key] = Kept{image, recency.begin()};
     memoryBytes += pixelBytes(image);
-    while (memoryBytes > kMemoryBudget && recency.size() > 1) {
+    while (memoryBytes > memoryBudget && recency.size() > 1) {
       auto oldest = memory.find(recency.back());
       memoryBytes -= pixelBytes(oldest->second.image);
       memory.erase(oldest);
@@ -96,72 +104,78 @@ struct RemoteImageCache::State : std::enable_shared_from_this<RemoteImageCache::
 
   void request(const std::shared_ptr<ui::ImageView>& view, const std::string& url) {
     const std::uint64_t ticket = issueTicket(view);
-    if (auto image = remembered(url)) return deliverTo(Waiter{view, ticket}, *image);
-    auto& queue = waiting[url];
+    const auto wanted = WantedPicture::forSize(url, view->bounds().size, foundation::Device::current().scale);
+    if (auto image = remembered(wanted.key())) return deliverTo(Waiter{view, ticket}, *image);
+    auto& queue = waiting[wanted.key()];
     queue.push_back(Waiter{view, ticket});
-    if (queue.size() == 1) readFromDisk(url);
+    if (queue.size() == 1) readFromDisk(wanted);
   }
 
-  // Decoding and the disk stay off the main thread.
-  void readFromDisk(const std::string& url) {
+  // A kept file that does not decode within the caps (damaged, or kept
+  // before they held) is removed, not decoded again at every launch.
+  void readFromDisk(const WantedPicture& wanted) {
     std::weak_ptr<State> weak = weak_from_this();
-    foundation::BackgroundExecutor::shared().submit([weak, url] {
-      const auto bytes = foundation::readFile(diskPathFor(url));
-      graphics::Image image = bytes ? graphics::Image::fromData(*bytes) : graphics::Image();
-      foundation::RunLoop::main().post([weak, url, image] {
+    decoding.submit([weak, wanted] {
+      const auto path = diskPathFor(wanted.url);
+      const auto bytes = foundation::readFile(path);
+      graphics::Image image = bytes ? remoteimages::decodePicture(*bytes, wanted) : graphics::Image();
+      if (bytes && image.isEmpty()) foundation::removeAll(path);
+      foundation::RunLoop::main().post([weak, wanted, image] {
         auto state = weak.lock();
         if (!state) return;
-        if (!image.isEmpty()) return state->arrived(url, image);
-        state->fetch(url);
+        if (!image.isEmpty()) return state->arrived(wanted, image);
+        state->fetch(wanted);
       });
     });
   }
 
-  void fetch(const std::string& url) {
+  void fetch(const WantedPicture& wanted) {
     foundation::UrlRequest request;
-    request.url = url;
+    request.url = wanted.url;
     request.timeout = kTimeout;
     request.maxBytes = kMaximumPictureBytes;
     std::weak_ptr<State> weak = weak_from_this();
-    loader.load(request, [weak, url](const foundation::UrlResult& result) {
+    loader.load(request, [weak, wanted](const foundation::UrlResult& result) {
       auto state = weak.lock();
       if (!state) return;
-      if (result.error || result.data.empty()) return state->failed(url, false);
-      state->decode(url, std::string(result.data.begin(), result.data.end()));
+      if (result.error || result.data.empty()) return state->failed(wanted, false);
+      state->decode(wanted, std::string(result.data.begin(), result.data.end()));
     });
   }
 
-  void decode(const std::string& url, std::string bytes) {
+  // Only a picture that decoded within the caps is written to disk.
+  void decode(const WantedPicture& wanted, std::string bytes) {
     std::weak_ptr<State> weak = weak_from_this();
-    foundation::BackgroundExecutor::shared().submit([weak, url, bytes = std::move(bytes)] {
-      graphics::Image image = graphics::Image::fromData(bytes);
+    decoding.submit([weak, wanted, bytes = std::move(bytes)] {
+      graphics::Image image = remoteimages::decodePicture(bytes, wanted);
       if (!image.isEmpty()) {
-        const auto path = diskPathFor(url);
+        const auto path = diskPathFor(wanted.url);
         if (foundation::makeFolders(path.parent_path())) foundation::writeFileAtomically(path, bytes);
       }
-      foundation::RunLoop::main().post([weak, url, image] {
+      foundation::RunLoop::main().post([weak, wanted, image] {
         auto state = weak.lock();
         if (!state) return;
-        if (image.isEmpty()) return state->failed(url, true);
-        state->arrived(url, image);
+        if (image.isEmpty()) return state->failed(wanted, true);
+        state->arrived(wanted, image);
       });
     });
   }
 
-  void arrived(const std::string& url, const graphics::Image& image) {
-    remember(url, image);
-    auto waiters = takeWaiters(url);
+  void arrived(const WantedPicture& wanted, const graphics::Image& image) {
+    remember(wanted.key(), image);
+    auto waiters = takeWaiters(wanted.key());
     for (const auto& waiter : waiters) deliverTo(waiter, image);
   }
 
-  // The placeholder stays where it is.
-  void failed(const std::string& url, bool notAPicture) {
-    if (notAPicture) notPictures.insert(url);
-    takeWaiters(url);
+  // The placeholder stays where it is. A load that failed may succeed later;
+  // a body that is no picture (or one past the caps) would come the same again.
+  void failed(const WantedPicture& wanted, bool notAPicture) {
+    if (notAPicture) notPictures.insert(wanted.url);
+    takeWaiters(wanted.key());
   }
 
-  std::vector<Waiter> takeWaiters(const std::string& url) {
-    auto it = waiting.find(url);
+  std::vector<Waiter> takeWaiters(const std::string& key) {
+    auto it = waiting.find(key);
     if (it == waiting.end()) return {};
     auto waiters = std::move(it->second);
     waiting.erase(it);
@@ -184,7 +198,8 @@ RemoteImageCache& RemoteImageCache::shared() {
   return *cache;
 }
 
-RemoteImageCache::RemoteImageCache(foundation::UrlLoader& loader) : state_(std::make_shared<State>(loader)) {}
+RemoteImageCache::RemoteImageCache(foundation::UrlLoader& loader, std::size_t memoryBudget)
+    : state_(std::make_shared<State>(loader, memoryBudget)) {}
 
 RemoteImageCache::~RemoteImageCache() = default;
 

@@ -40,16 +40,6 @@ std::unordered_map<std::string, NamedImage>& namedImages() {
   return images;
 }
 
-SurfacePtr decode(std::string_view bytes, std::string& error) {
-  switch (codec::sniff(bytes)) {
-    case codec::Format::PNG: return codec::decodePNG(bytes, error);
-    case codec::Format::JPEG: return codec::decodeJPEG(bytes, error);
-    case codec::Format::Unknown: break;
-  }
-  error = "neither PNG nor JPEG";
-  return {};
-}
-
 // The same pixels in a new ARGB32 surface without a device scale (RGB24 made
 // opaque); null for other formats.
 SurfacePtr copyToPlainARGB(cairo_surface_t* source) {
@@ -91,7 +81,7 @@ Image Image::fromSurface(SurfacePtr surface, double scale) {
 
 Image Image::fromData(std::string_view bytes, double scale) {
   std::string error;
-  SurfacePtr surface = decode(bytes, error);
+  SurfacePtr surface = codec::decode(bytes, error);
   if (!surface) {
     foundation::logWarning("image data unreadable: " + error);
     return {};
@@ -106,7 +96,7 @@ Image Image::fromFile(const std::filesystem::path& path, double scale) {
     return {};
   }
   std::string error;
-  SurfacePtr surface = decode(*bytes, error);
+  SurfacePtr surface = codec::decode(*bytes, error);
   if (!surface) {
     foundation::logWarning("image unreadable: " + path.string() + ": " + error);
     return {};

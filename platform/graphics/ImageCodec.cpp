@@ -10,9 +10,33 @@
 namespace graphics::codec {
 namespace {
 
-bool sizeAcceptable(long long width, long long height) {
-  return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
-         width * height <= kMaxImagePixels;
+bool sizeAcceptable(long long width, long long height, const DecodeLimits& limits) {
+  return width > 0 && height > 0 && width <= limits.maxSide && height <= limits.maxSide &&
+         width * height <= limits.maxPixels;
+}
+
+// Counts a JPEG's start-of-scan markers, stopping once past `limit`. Marker
+// segments are stepped over by their length; between them lies entropy-coded
+// data, where a 0xFF byte is followed by a stuffed zero, a restart marker or
+// the next marker.
+int countScans(std::string_view bytes, int limit) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  int scans = 0;
+  std::size_t at = 2;  // past the start of image
+  while (at + 1 < bytes.size() && scans <= limit) {
+    const unsigned char marker = byte(at + 1);
+    if (byte(at) != 0xFF || marker == 0xFF) {
+      ++at;  // coded data, or a fill byte before a marker
+    } else if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+      at += 2;  // stuffed zero, or a marker without a segment
+    } else if (marker == 0xD9 || at + 3 >= bytes.size()) {
+      break;  // the end of the image
+    } else {
+      scans += marker == 0xDA;
+      at += 2 + (std::size_t(byte(at + 2)) << 8 | byte(at + 3));
+    }
+  }
+  return scans;
 }
 
 std::uint32_t readBigEndian32(const unsigned char* p) {
@@ -63,14 +87,24 @@ Format sniff(std::string_view bytes) {
   return Format::Unknown;
 }
 
-SurfacePtr decodePNG(std::string_view bytes, std::string& error) {
+SurfacePtr decode(std::string_view bytes, std::string& error, const DecodeLimits& limits) {
+  switch (sniff(bytes)) {
+    case Format::PNG: return decodePNG(bytes, error, limits);
+    case Format::JPEG: return decodeJPEG(bytes, error, limits);
+    case Format::Unknown: break;
+  }
+  error = "neither PNG nor JPEG";
+  return {};
+}
+
+SurfacePtr decodePNG(std::string_view bytes, std::string& error, const DecodeLimits& limits) {
   // The header chunk comes first: signature, length, "IHDR", width, height.
   if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
     error = "not a PNG file";
     return {};
   }
   const auto* header = reinterpret_cast<const unsigned char*>(bytes.data());
-  if (!sizeAcceptable(readBigEndian32(header + 16), readBigEndian32(header + 20))) {
+  if (!sizeAcceptable(readBigEndian32(header + 16), readBigEndian32(header + 20), limits)) {
     error = "PNG too large or of no size";
     return {};
   }
@@ -98,7 +132,7 @@ SurfacePtr decodePNG(std::string_view bytes, std::string& error) {
   return argb;
 }
 
-SurfacePtr decodeJPEG(std::string_view bytes, std::string& error) {
+SurfacePtr decodeJPEG(std::string_view bytes, std::string& error, const DecodeLimits& limits) {
   TurboHandle turbo(tjInitDecompress());
   if (!turbo.handle) {
     error = "JPEG decoder unavailable";
@@ -110,8 +144,12 @@ SurfacePtr decodeJPEG(std::string_view bytes, std::string& error) {
     error = std::string("JPEG header unreadable: ") + tjGetErrorStr2(turbo.handle);
     return {};
   }
-  if (!sizeAcceptable(width, height)) {
+  if (!sizeAcceptable(width, height, limits)) {
     error = "JPEG too large or of no size";
+    return {};
+  }
+  if (countScans(bytes, limits.maxScans) > limits.maxScans) {
+    error = "JPEG of too many scans";
     return {};
   }
   SurfacePtr surface = adoptSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
@@ -123,7 +161,8 @@ SurfacePtr decodeJPEG(std::string_view bytes, std::string& error) {
   // cairo's ARGB32 is a native-endian word; decoding into it fills alpha with 0xFF.
   const int pixelFormat = isLittleEndian() ? TJPF_BGRA : TJPF_ARGB;
   if (tjDecompress2(turbo.handle, data, bytes.size(), cairo_image_surface_get_data(surface.get()), width,
-                    cairo_image_surface_get_stride(surface.get()), height, pixelFormat, TJFLAG_ACCURATEDCT) != 0) {
+                    cairo_image_surface_get_stride(surface.get()), height, pixelFormat,
+                    TJFLAG_ACCURATEDCT | TJFLAG_LIMITSCANS) != 0) {
     // A truncated file still gives the rows it has; anything worse is a failure.
     if (tjGetErrorCode(turbo.handle) != TJERR_WARNING) {
       error = std::string("JPEG data could not be decoded: ") + tjGetErrorStr2(turbo.handle);
