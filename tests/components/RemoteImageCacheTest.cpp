@@ -349,3 +349,59 @@ TEST_F(ImageCacheTest, PicturesDecodeWhileEverySharedWorkerIsBusy) {
   EXPECT_EQ(colourOf(*shown), red);
   EXPECT_FALSE(held.probeRan) << "the pool had a free worker: the test held too few";
 }
+
+TEST_F(ImageCacheTest, PicturesUnderTheMemoryBudgetServeAtOncePastItTheLeastRecentlyUsedIsReadAgain) {
+  // Room for three 12 x 16 pictures.
+  cache = std::make_unique<RemoteImageCache>(*loader, 3 * 12 * 16 * 4);
+  for (const char* path : {"/a.png", "/b.png", "/c.png", "/d.png"}) server.serve(path, pictureBytes(red));
+  for (const char* path : {"/a.png", "/b.png", "/c.png"}) show(path);
+  const auto servedAtOnce = [&](const char* path) {
+    auto shown = view();
+    cache->setImageFromUrl(shown, server.url(path), placeholder);
+    return showsPicture(shown);
+  };
+  for (const char* path : {"/a.png", "/b.png", "/c.png"}) EXPECT_TRUE(servedAtOnce(path)) << path;
+  // a is used again: b is now the least recently used, and makes room for d.
+  EXPECT_TRUE(servedAtOnce("/a.png"));
+  show("/d.png");
+  for (const char* path : {"/a.png", "/c.png", "/d.png"}) EXPECT_TRUE(servedAtOnce(path)) << path;
+  EXPECT_FALSE(servedAtOnce("/b.png"));
+  waitForLoads();
+  for (const char* path : {"/a.png", "/b.png", "/c.png", "/d.png"}) EXPECT_EQ(server.requests(path), 1) << path;
+}
+
+TEST_F(ImageCacheTest, AnAddressThatFailedGivesThePictureOnceServed) {
+  struct Case {
+    const char* name;
+    int status;  // 0: nobody listens
+  };
+  for (const Case& c : {Case{"server error", 500}, Case{"refused", 403}, Case{"not found", 404},
+                        Case{"connection refused", 0}}) {
+    SCOPED_TRACE(c.name);
+    const std::string path = pathNamed(c.name);
+    int port = server.port();
+    std::unique_ptr<PictureServer> later;
+    if (c.status) {
+      server.fail(path, c.status);
+    } else {
+      port = PictureServer().port();  // a port nobody listens on once this server is gone
+    }
+    const std::string address = "http://127.0.0.1:" + std::to_string(port) + path;
+    auto first = view();
+    cache->setImageFromUrl(first, address, placeholder);
+    waitForLoads();
+    ASSERT_FALSE(showsPicture(first));
+
+    if (c.status) {
+      server.serve(path, pictureBytes(red));
+    } else {
+      later = std::make_unique<PictureServer>(port);
+      ASSERT_EQ(later->port(), port);
+      later->serve(path, pictureBytes(red));
+    }
+    auto second = view();
+    cache->setImageFromUrl(second, address, placeholder);
+    waitForLoads();
+    EXPECT_EQ(colourOf(*second), red);
+  }
+}
