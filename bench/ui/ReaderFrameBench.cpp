@@ -2,8 +2,9 @@
 // against its floor (CPU time; medians of repetitions when asked for):
 //   page draw: a real page (its background pattern and text) drawn through
 //     the page view's display pass, labels and all, as a page turn does it;
-//     floor: the same page's lines, already shaped, shown straight onto a
-//     cairo surface. Target: at most 1.5.
+//     floor: the style's paper tile, loaded by cairo and painted over the
+//     surface as a repeating pattern, and the same page's lines, already
+//     shaped, shown straight onto it. Target: at most 1.5.
 //   composite frame: a frame that only composites (the pages moved by a
 //     swipe, nothing redrawn), as the window host presents it, with the
 //     reader's bars up over the pages; floor: one cairo SOURCE paint of a
@@ -21,7 +22,10 @@
 #include "platform/graphics/TextLayoutSetup.h"
 #include "platform/host/ScreenPicture.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Paths.h"
 #include "reader/JJChapter.h"
+#include "reader/ReadStyle.h"
 #include "tests/reader/ReaderBench.h"
 
 namespace {
@@ -49,7 +53,25 @@ void pageDraw(benchmark::State& state, const char* device) {
   }
 }
 
-// The middle page's lines, each shaped once beforehand, shown on a surface.
+// The style's paper tile as cairo reads it from the bundle, the form made for
+// the surface's density when there is one, as a pattern repeated in points.
+cairo_pattern_t* paperPattern(double scale) {
+  const std::string name = ReadStyle::current().backgroundImg();
+  const auto doubled = foundation::bundleResource("images/" + name.substr(0, name.rfind('.')) + "@2x.png");
+  const bool dense = scale >= 2 && foundation::fileExists(doubled);
+  const auto file = dense ? doubled : foundation::bundleResource("images/" + name);
+  cairo_surface_t* tile = cairo_image_surface_create_from_png(file.c_str());
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(tile);
+  cairo_surface_destroy(tile);
+  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+  cairo_matrix_t points;
+  cairo_matrix_init_scale(&points, dense ? 2 : 1, dense ? 2 : 1);
+  cairo_pattern_set_matrix(pattern, &points);
+  return pattern;
+}
+
+// The style's paper painted as a repeating pattern, then the middle page's
+// lines, each shaped once beforehand, shown on a surface.
 void pageDrawFloor(benchmark::State& state, const char* device) {
   Reading reading(device);
   JJChapter& chapter = *reading.bench.reader->detailItem();
@@ -66,8 +88,11 @@ void pageDrawFloor(benchmark::State& state, const char* device) {
     pango_layout_get_line_readonly(layout.get(), 0);  // shaped now, not in the loop
     lines.push_back(std::move(layout));
   }
+  cairo_pattern_t* paper = paperPattern(surface.scale());
   for (auto _ : state) {
     cairo_t* cr = cairo_create(surface.cairoSurface());
+    cairo_set_source(cr, paper);
+    cairo_paint(cr);
     cairo_set_source_rgb(cr, 0, 0, 0);
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const auto& line = frame->lines()[i];
@@ -77,6 +102,7 @@ void pageDrawFloor(benchmark::State& state, const char* device) {
     cairo_destroy(cr);
     cairo_surface_flush(surface.cairoSurface());
   }
+  cairo_pattern_destroy(paper);
 }
 
 // Frames of a swipe: the pages move by 40 points and back, frame after frame.
