@@ -30,20 +30,23 @@ bool drawable(const Rect& r) {
          !r.isEmpty();
 }
 
-// --- Pattern tiles at the density they are shown at ---
+// --- Pattern tiles as they are shown ---
 // A tile drawn at another density than its pixels' is resampled at every
 // fill: a page's paper, a 1x tile on a 2x surface, cost more than its text.
 // The tile resampled once (wrapping at its edges as the repeated pattern
-// does) is kept with the image's pixels and repeated as it is.
+// does) is kept with the image's pixels and repeated as it is. An opaque tile
+// is kept marked as having no alpha, so that filling with it copies its
+// pixels rather than blending them.
 
-struct DenseTile {
-  SurfacePtr pixels;
+struct PatternTile {
+  SurfacePtr pixels;  // null: the image's own pixels serve as they are
   double density = 0;
 };
 
-const cairo_user_data_key_t kDenseTileKey{};
+const cairo_user_data_key_t kPatternTileKey{};
 
 bool isOpaque(cairo_surface_t* surface) {
+  if (cairo_image_surface_get_format(surface) == CAIRO_FORMAT_RGB24) return true;
   const unsigned char* data = cairo_image_surface_get_data(surface);
   const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
   const int stride = cairo_image_surface_get_stride(surface);
@@ -56,11 +59,11 @@ bool isOpaque(cairo_surface_t* surface) {
 }
 
 // The same pixels marked as having no alpha: painted over anything, they are
-// copied, not blended.
+// copied, not blended. Null when no surface could be made.
 SurfacePtr withoutAlpha(cairo_surface_t* surface) {
   const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
   SurfacePtr plain = adoptSurface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
-  if (!plain) return adoptSurface(cairo_surface_reference(surface));
+  if (!plain) return {};
   cairo_t* cr = cairo_create(plain.get());
   cairo_set_source_surface(cr, surface, 0, 0);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -70,19 +73,11 @@ SurfacePtr withoutAlpha(cairo_surface_t* surface) {
   return plain;
 }
 
-// The image's pixels at `density` pixels a point; null when the tile would not
-// come out a whole number of pixels or the resampling fails.
-cairo_surface_t* denseTile(const Image& image, double density) {
-  cairo_surface_t* source = image.cairoSurface();
-  const double factor = density / image.scale();
-  const double width = image.pixelWidth() * factor, height = image.pixelHeight() * factor;
-  if (width != std::floor(width) || height != std::floor(height) || width * height > 4096.0 * 4096.0) return nullptr;
-  if (auto* kept = static_cast<DenseTile*>(cairo_surface_get_user_data(source, &kDenseTileKey));
-      kept && kept->density == density)
-    return kept->pixels.get();
-  SurfacePtr pixels = adoptSurface(
-      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width), static_cast<int>(height)));
-  if (!pixels) return nullptr;
+// The image's pixels resampled to `factor` times their density; null when
+// the resampling fails.
+SurfacePtr resampled(cairo_surface_t* source, double factor, int width, int height) {
+  SurfacePtr pixels = adoptSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+  if (!pixels) return {};
   cairo_t* cr = cairo_create(pixels.get());
   cairo_pattern_t* pattern = cairo_pattern_create_for_surface(source);
   cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
@@ -95,10 +90,33 @@ cairo_surface_t* denseTile(const Image& image, double density) {
   cairo_pattern_destroy(pattern);
   cairo_destroy(cr);
   cairo_surface_flush(pixels.get());
-  if (isOpaque(pixels.get())) pixels = withoutAlpha(pixels.get());
-  auto* tile = new DenseTile{pixels, density};
-  if (cairo_surface_set_user_data(source, &kDenseTileKey, tile, [](void* p) { delete static_cast<DenseTile*>(p); }) !=
-      CAIRO_STATUS_SUCCESS) {
+  return pixels;
+}
+
+// The tile to repeat for the image on a surface of `density` pixels a point;
+// null when the image's own pixels serve (a translucent tile of the
+// surface's density), when the tile would not come out a whole number of
+// pixels, or when the resampling fails.
+cairo_surface_t* patternTile(const Image& image, double density) {
+  cairo_surface_t* source = image.cairoSurface();
+  if (auto* kept = static_cast<PatternTile*>(cairo_surface_get_user_data(source, &kPatternTileKey));
+      kept && kept->density == density)
+    return kept->pixels.get();
+  const double factor = density / image.scale();
+  const double width = image.pixelWidth() * factor, height = image.pixelHeight() * factor;
+  if (width != std::floor(width) || height != std::floor(height) || width * height > 4096.0 * 4096.0) return nullptr;
+  SurfacePtr pixels;
+  if (factor != 1) {
+    pixels = resampled(source, factor, static_cast<int>(width), static_cast<int>(height));
+    if (!pixels) return nullptr;
+  }
+  cairo_surface_t* shown = pixels ? pixels.get() : source;
+  if (isOpaque(shown)) {
+    if (SurfacePtr plain = withoutAlpha(shown)) pixels = std::move(plain);
+  }
+  auto* tile = new PatternTile{pixels, density};
+  if (cairo_surface_set_user_data(source, &kPatternTileKey, tile,
+                                  [](void* p) { delete static_cast<PatternTile*>(p); }) != CAIRO_STATUS_SUCCESS) {
     delete tile;
     return nullptr;
   }
@@ -251,7 +269,7 @@ bool Context::setSourcePattern(const Image& image) {
   cairo_matrix_t ctm, baseInverse = base_, toBase, toPixels, m;
   cairo_get_matrix(cr_, &ctm);
   const double density = evenDensity(cr_, ctm);
-  cairo_surface_t* tile = density > 0 && density != image.scale() ? denseTile(image, density) : nullptr;
+  cairo_surface_t* tile = density > 0 ? patternTile(image, density) : nullptr;
   const double tileScale = tile ? density : image.scale();
   cairo_pattern_t* pattern = cairo_pattern_create_for_surface(tile ? tile : image.cairoSurface());
   cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);

@@ -176,26 +176,33 @@ TEST(ContextTest, FontSmoothingSwitchesReachCairoAndAreSavedWithState) {
   EXPECT_EQ(options().second, CAIRO_HINT_METRICS_ON);
 }
 
-// A tile of another density than the surface's is resampled once and kept;
-// the fill must match cairo's own resampling of the tile at every fill, at
-// any place in the tiling, opaque or not.
-TEST(ContextTest, APatternOfAnotherDensityFillsAsItsResampledTiles) {
+// A tile is kept as it is shown: resampled once when it has another density
+// than the surface's, marked as having no alpha when opaque. The fill must
+// match cairo's own repeating of the image's tile, over what the surface held
+// before, at any place in the tiling, opaque or not, at either density.
+TEST(ContextTest, APatternFillsAsCairoRepeatingItsTile) {
   struct Case {
     const char* name;
-    double alpha;  // of the tile's second colour
+    double alpha;  // of the tile's first colour
     Point offset;  // the user space's translation
+    double tileScale;
   };
-  for (const Case c : {Case{"opaque", 1, {0, 0}}, Case{"opaque, moved", 1, {3, 5}}, Case{"translucent", 0.5, {0, 0}}}) {
+  for (const Case c : {Case{"opaque", 1, {0, 0}, 1}, Case{"opaque, moved", 1, {3, 5}, 1},
+                       Case{"translucent", 0.5, {0, 0}, 1}, Case{"opaque, surface's density", 1, {0, 0}, 2},
+                       Case{"opaque, surface's density, moved", 1, {3, 5}, 2},
+                       Case{"translucent, surface's density", 0.5, {1, 0}, 2}}) {
     SCOPED_TRACE(c.name);
-    Bitmap tileBitmap(Size{4, 4}, 1);
+    Bitmap tileBitmap(Size{4, 4}, c.tileScale);
     {
       Context tile(tileBitmap);
-      tile.fillRect({0, 0, 4, 4}, Color::rgb(0.9, 0.8, 0.6));
-      tile.fillRect({1, 0, 2, 4}, Color{0.2, 0.3, 0.7, c.alpha});
+      tile.fillRect({0, 0, 4, 4}, Color{0.9, 0.8, 0.6, c.alpha});
+      tile.fillRect({1, 0, 2, 4}, Color::rgb(0.2, 0.3, 0.7));
     }
     const Image image = Image::fromBitmap(tileBitmap);
 
     Bitmap ours(Size{12, 12}, 2), cairos(Size{12, 12}, 2);
+    ours.clear(kRed);
+    cairos.clear(kRed);
     {
       Context context(ours);
       context.translate(c.offset.x, c.offset.y);
@@ -205,6 +212,9 @@ TEST(ContextTest, APatternOfAnotherDensityFillsAsItsResampledTiles) {
       cairo_t* cr = cairo_create(cairos.cairoSurface());
       cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image.cairoSurface());
       cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+      cairo_matrix_t points;
+      cairo_matrix_init_scale(&points, c.tileScale, c.tileScale);
+      cairo_pattern_set_matrix(pattern, &points);
       cairo_set_source(cr, pattern);
       cairo_paint(cr);
       cairo_pattern_destroy(pattern);
