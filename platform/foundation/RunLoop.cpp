@@ -50,6 +50,7 @@ void RunLoop::reset(std::shared_ptr<Clock> clock) {
   {
     std::lock_guard lock(postMutex_);
     tasks_.clear();
+    idleTasks_.clear();
     stopped_ = false;
   }
   if (auto* old = dynamic_cast<ManualClock*>(clock_.get())) old->loop_ = nullptr;
@@ -91,6 +92,43 @@ void RunLoop::post(std::function<void()> task) {
   }
   posted_.notify_all();
   if (wake_) wake_();
+}
+
+void RunLoop::postIdle(std::function<void()> task) {
+  {
+    std::lock_guard lock(postMutex_);
+    idleTasks_.push_back(std::move(task));
+  }
+  if (wake_) wake_();
+}
+
+bool RunLoop::hasIdleTasks() const {
+  std::lock_guard lock(postMutex_);
+  return !idleTasks_.empty();
+}
+
+bool RunLoop::runOneIdleTask() {
+  std::function<void()> task;
+  {
+    std::lock_guard lock(postMutex_);
+    if (idleTasks_.empty()) return false;
+    task = std::move(idleTasks_.front());
+    idleTasks_.pop_front();
+  }
+  task();
+  return true;
+}
+
+bool RunLoop::hasDueWork() const {
+  if (hasPostedTasks()) return true;
+  const auto next = nextFireDate();
+  return next && *next <= now();
+}
+
+bool RunLoop::runIdleTasks() {
+  bool ran = false;
+  while (!hasDueWork() && runOneIdleTask()) ran = true;
+  return ran;
 }
 
 bool RunLoop::hasPostedTasks() const {
@@ -186,6 +224,7 @@ bool RunLoop::runPending() {
 
 bool RunLoop::runOnce(double maxWait) {
   bool ran = runPending();
+  if (!ran && !hasDueWork()) ran = runOneIdleTask();
   if (!ran) {
     double wait = maxWait;
     if (auto next = nextFireDate()) wait = std::clamp(*next - now(), 0.0, maxWait);

@@ -59,6 +59,16 @@ class RunLoop {
 
   // Thread-safe. The task runs on the loop's thread, in posting order.
   void post(std::function<void()> task);
+  // Thread-safe. Work that can wait: the task runs on the loop's thread, in
+  // posting order, one at a time and only when nothing else is due (no
+  // posted task, no timer whose time has come), so that it never delays a
+  // frame or an event. runOnce() runs one when it finds nothing else to do;
+  // runPending() runs none.
+  void postIdle(std::function<void()> task);
+  bool hasIdleTasks() const;
+  // Runs idle tasks, one at a time, while nothing else is due and some are
+  // left, including those they post. Returns whether any ran.
+  bool runIdleTasks();
 
   // Runs posted tasks and due timers without waiting. Returns whether anything ran.
   bool runPending();
@@ -89,6 +99,8 @@ class RunLoop {
   RunLoop();
   friend class ManualClock;
   bool runPostedTasks();
+  bool runOneIdleTask();
+  bool hasDueWork() const;
   bool fireDueTimers();
   bool fireNextDueTimer();
   void schedule(const std::shared_ptr<Timer>& timer);
@@ -100,6 +112,7 @@ class RunLoop {
   mutable std::mutex postMutex_;
   std::condition_variable posted_;
   std::deque<std::function<void()>> tasks_;
+  std::deque<std::function<void()>> idleTasks_;
   bool stopped_ = false;
   WaitHook waitHook_;
   std::function<void()> wake_;

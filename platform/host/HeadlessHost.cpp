@@ -228,6 +228,8 @@ void HeadlessHost::advance(double seconds) {
     settle();
     if (hasWorkInFlight && hasWorkInFlight() && foundation::RunLoop::main().waitForPostedTask(step)) settle();
     displayFrame();
+    // A window's loop is idle between its frames: work that waits for that runs there.
+    if (foundation::RunLoop::main().runIdleTasks()) settle();
   }
 }
 

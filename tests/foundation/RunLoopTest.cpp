@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -104,4 +105,62 @@ TEST(RunLoop, RunOnceTellsWhetherAnythingRan) {
   EXPECT_TRUE(fired);
   loop.runAfter(0, [] {});
   EXPECT_TRUE(loop.runOnce(0));
+}
+
+// Idle work waits for everything that is due: a turn of the loop runs posted
+// tasks and due timers first, and one idle task only in a turn that found
+// nothing else to do; runPending() leaves idle work alone.
+TEST(RunLoop, AnIdleTaskRunsOnlyInATurnWithNothingElseDue) {
+  testsupport::TestWorld world;
+  auto& loop = RunLoop::main();
+  std::vector<std::string> order;
+  loop.postIdle([&] { order.push_back("idle 1"); });
+  loop.postIdle([&] { order.push_back("idle 2"); });
+  loop.post([&] { order.push_back("posted"); });
+  loop.runAfter(0, [&] { order.push_back("timer"); });
+  EXPECT_TRUE(loop.runPending());
+  EXPECT_EQ(order, (std::vector<std::string>{"posted", "timer"}));
+  EXPECT_TRUE(loop.hasIdleTasks());
+
+  EXPECT_TRUE(loop.runOnce(0));
+  EXPECT_EQ(order.back(), "idle 1");
+  loop.post([&] { order.push_back("posted again"); });
+  EXPECT_TRUE(loop.runOnce(0));
+  EXPECT_EQ(order.back(), "posted again");
+  EXPECT_TRUE(loop.runOnce(0));
+  EXPECT_EQ(order.back(), "idle 2");
+  EXPECT_FALSE(loop.hasIdleTasks());
+  EXPECT_FALSE(loop.runOnce(0));
+}
+
+// Running idle work runs it in posting order, with what it posts itself, and
+// stops as soon as something else falls due; a fresh start drops it.
+TEST(RunLoop, RunningIdleTasksStopsWhenOtherWorkFallsDue) {
+  testsupport::TestWorld world;
+  auto& loop = RunLoop::main();
+  std::vector<int> ran;
+  loop.postIdle([&] {
+    ran.push_back(1);
+    loop.postIdle([&] { ran.push_back(3); });
+  });
+  loop.postIdle([&] { ran.push_back(2); });
+  EXPECT_TRUE(loop.runIdleTasks());
+  EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+  EXPECT_FALSE(loop.runIdleTasks());
+
+  loop.postIdle([&] {
+    ran.push_back(4);
+    loop.post([] {});
+  });
+  loop.postIdle([&] { ran.push_back(5); });
+  EXPECT_TRUE(loop.runIdleTasks());
+  EXPECT_EQ(ran.back(), 4);
+  loop.runPending();
+  EXPECT_TRUE(loop.runIdleTasks());
+  EXPECT_EQ(ran.back(), 5);
+
+  loop.postIdle([&] { ran.push_back(6); });
+  loop.reset(std::make_shared<foundation::ManualClock>());
+  EXPECT_FALSE(loop.hasIdleTasks());
+  EXPECT_FALSE(loop.runIdleTasks());
 }
