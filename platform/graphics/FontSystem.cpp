@@ -72,6 +72,10 @@ PangoContext* drawingTextContext(cairo_t* cr) {
   cairo_antialias_t antialias = cairo_font_options_get_antialias(options);
   cairo_hint_style_t hintStyle = cairo_font_options_get_hint_style(options);
   cairo_font_options_destroy(options);
+  return drawingTextContext(antialias, hintStyle);
+}
+
+PangoContext* drawingTextContext(cairo_antialias_t antialias, cairo_hint_style_t hintStyle) {
   if (antialias == CAIRO_ANTIALIAS_DEFAULT) antialias = CAIRO_ANTIALIAS_GRAY;
   if (hintStyle == CAIRO_HINT_STYLE_DEFAULT) hintStyle = CAIRO_HINT_STYLE_NONE;
 

@@ -51,5 +51,7 @@ PangoContext* sharedTextContext();
 // switches) while keeping the unhinted metrics of layout, so that glyphs land
 // where the layout put them.
 PangoContext* drawingTextContext(cairo_t* cr);
+// The same for the font options a drawing context's smoothing switches give.
+PangoContext* drawingTextContext(cairo_antialias_t antialias, cairo_hint_style_t hintStyle);
 
 }  // namespace graphics

@@ -1,7 +1,10 @@
 #pragma once
 #include <cairo.h>
 
+typedef struct _PangoContext PangoContext;
+
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,20 +48,34 @@ class TextFrame {
   double usedHeight() const { return lines_.empty() ? 0 : lines_.back().top + lines_.back().height; }
 
   // Draws the lines in the style's colour with the frame's top-left corner at
-  // `origin`, in the context's current user space (any scale).
+  // `origin`, in the context's current user space (any scale). The lines are
+  // shaped for the context's font smoothing at the first draw and kept for
+  // the next ones with the same smoothing.
   void draw(cairo_t* cr, Point origin) const;
   // The same through a drawing context, faded by its alpha.
   void draw(Context& context, Point origin) const;
 
+  // Shapes the lines ahead of their first draw, for a context with font
+  // smoothing and subpixel positioning on (every context's default), so that
+  // drawing them costs only their glyphs. Returns the bytes it shaped: none
+  // when they were shaped already.
+  std::size_t shapeLines() const;
+  // Whether shaped lines are kept (for a context of any smoothing).
+  bool hasShapedLines() const { return shaped_ != nullptr; }
+
  private:
   friend class TextFramesetter;
+  struct ShapedLines;
   void drawLines(cairo_t* cr, Point origin, double alpha) const;
+  std::size_t shapeLinesFor(PangoContext* context) const;
 
   std::string text_;
   std::size_t visibleLength_ = 0;
   std::vector<TextLine> lines_;
   TextStyle style_;
   Size size_;
+  // The lines as shaped for the smoothing of the last draw or shapeLines().
+  mutable std::shared_ptr<const ShapedLines> shaped_;
 };
 
 }  // namespace graphics

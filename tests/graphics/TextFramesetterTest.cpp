@@ -185,3 +185,40 @@ TEST(TextFramesetterTest, DrawingFollowsTheContextsFontSmoothing) {
   EXPECT_NEAR(sharp.left, smooth.left, 1);
   EXPECT_NEAR(sharp.right, smooth.right, 1);
 }
+
+// Lines shaped ahead draw exactly the pixels of lines shaped at their draw,
+// and are shaped once: a frame drawn in another smoothing draws as that
+// smoothing asks (DrawingFollowsTheContextsFontSmoothing).
+TEST(TextFramesetterTest, LinesShapedAheadDrawTheSamePixelsAsLinesShapedAtTheirDraw) {
+  TextFramesetter setter(pageStyle(20, 10, 8), 200);
+  const std::string text = "永和九年，岁在癸丑。\n\n暮春之初，会于会稽山阴之兰亭，修禊事也。";
+  const TextFrame ahead = setter.createFrame(text, 200);
+  const TextFrame atDraw = setter.createFrame(text, 200);
+  ASSERT_GE(ahead.lines().size(), 3u);
+
+  EXPECT_FALSE(ahead.hasShapedLines());
+  std::size_t drawn = 0;
+  for (const TextLine& line : ahead.lines()) drawn += line.length;
+  EXPECT_EQ(ahead.shapeLines(), drawn);
+  EXPECT_TRUE(ahead.hasShapedLines());
+  EXPECT_EQ(ahead.shapeLines(), 0u);
+
+  auto draw = [](const TextFrame& frame) {
+    Bitmap bitmap(Size{220, 220}, 2);
+    bitmap.clear(Color::white());
+    Context context(bitmap);
+    frame.draw(context, Point{10, 10});
+    return bitmap;
+  };
+  const Bitmap a = draw(ahead), b = draw(atDraw);
+  EXPECT_TRUE(atDraw.hasShapedLines());
+  EXPECT_EQ(ahead.shapeLines(), 0u);
+  int inked = 0;
+  for (int y = 0; y < a.pixelHeight(); ++y) {
+    for (int x = 0; x < a.pixelWidth(); ++x) {
+      ASSERT_EQ(a.pixelAt(x, y), b.pixelAt(x, y)) << x << "," << y;
+      inked += a.pixelAt(x, y) != Color::white();
+    }
+  }
+  EXPECT_GT(inked, 500);
+}
