@@ -220,6 +220,7 @@ void BookViewController::textViewDidLoaded() {
   if (tipText_) tipText_->setText(foundation::format("%d/%d", currIndex_ + 1, pages));
   showTime();
   rememberCurrentLocation();
+  pagesAhead_.schedule(currIndex_);
 }
 
 void BookViewController::rememberCurrentLocation() {

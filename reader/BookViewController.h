@@ -11,6 +11,7 @@
 #include "reader/EpubContent.h"
 #include "reader/JJChapter.h"
 #include "reader/JJTextView.h"
+#include "reader/PagesAhead.h"
 #include "reader/ReaderPanels.h"
 #include "reader/TapDetectingWindow.h"
 
@@ -167,4 +168,5 @@ class BookViewController : public ui::ViewController,
   std::shared_ptr<TipOverlay> HUD_;
   std::shared_ptr<AllAppsViewController> allAppsViewController_;
   SettingsPanelHolder settingsPanel_;
+  PagesAhead pagesAhead_{[this] { return detailItem_.get(); }};
 };

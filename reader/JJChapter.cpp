@@ -14,8 +14,9 @@
 
 namespace {
 
-// Pages whose laid-out lines are kept: the three on screen and one turned away.
-constexpr std::size_t kKeptFrames = 4;
+// Pages whose laid-out lines are kept: the three on screen, the two a turn
+// either way brings in next, and one turned away.
+constexpr std::size_t kKeptFrames = 6;
 
 // The chapter file as UTF-8 text; an unreadable file, one above the size
 // limit or one that is not UTF-8 counts as empty, and an empty text shows as ".".
@@ -61,6 +62,7 @@ void JJChapter::releaseAllPages() {
   estimatedPages_ = 0;
   totalCharacters_ = 0;
   bytesLaidOut_ = 0;
+  bytesShapedForDrawing_ = 0;
   framesetter_.reset();
   drawnFrames_.clear();
 }
@@ -127,11 +129,19 @@ std::shared_ptr<const graphics::TextFrame> JJChapter::textFrame(const JJPage& pa
     framesetter_ = std::make_unique<graphics::TextFramesetter>(contentsAttributes_->textStyle(), pageFrame_.width());
   const std::string_view text = std::string_view(*contents_).substr(page.byteOffset(), page.byteLength());
   auto frame = std::make_shared<const graphics::TextFrame>(framesetter_->createFrame(text, pageFrame_.height()));
+  bytesShapedForDrawing_ += text.size();
   drawnFrames_.insert(drawnFrames_.begin(), {page.byteOffset(), frame});
   if (drawnFrames_.size() > kKeptFrames) drawnFrames_.pop_back();
   return frame;
 }
 
 void JJChapter::drawPage(graphics::Context& context, const JJPage& page) {
-  textFrame(page)->draw(context, JJPage::textOrigin(pageFrame_));
+  const auto frame = textFrame(page);
+  if (!frame->hasShapedLines()) bytesShapedForDrawing_ += frame->shapeLines();
+  frame->draw(context, JJPage::textOrigin(pageFrame_));
+}
+
+void JJChapter::preparePage(uint32_t index) {
+  if (pages_.empty()) return;
+  bytesShapedForDrawing_ += textFrame(pages_[pickPageIndex(index, estimatedPages_)])->shapeLines();
 }

@@ -48,11 +48,16 @@ class JJChapter {
   static uint32_t pickPageIndex(uint32_t index, uint32_t count);
 
   // The laid-out lines of a page of this chapter, ready to draw. The few
-  // pages drawn last are kept; others are laid out again.
+  // pages drawn or prepared last are kept; others are laid out again.
   std::shared_ptr<const graphics::TextFrame> textFrame(const JJPage& page);
   // Draws the page's lines with the page rectangle's top edge 20 points
   // below its y, in view coordinates.
   void drawPage(graphics::Context& context, const JJPage& page);
+  // Lays out and shapes the lines of page `index` (picked as loadPage()
+  // picks it) ahead of its draw, so that drawing it costs only its glyphs.
+  // Does nothing before the chapter's first layout, which stays its first
+  // page request's.
+  void preparePage(uint32_t index);
 
   // Forgets the text and the pages; the next request reads and lays out anew.
   void releaseAllPages();
@@ -75,6 +80,8 @@ class JJChapter {
   uint32_t totalCharacters() const { return totalCharacters_; }
   // Bytes of the chapter shaped to cut it into pages (drawing not counted).
   std::size_t bytesLaidOut() const { return bytesLaidOut_; }
+  // Bytes of pages laid out and shaped again to be drawn, ahead or at their draw.
+  std::size_t bytesShapedForDrawing() const { return bytesShapedForDrawing_; }
 
   // The page the reader is on in this chapter; the reader screen keeps it here.
   uint32_t lastReadPage() const { return lastReadPage_; }
@@ -96,8 +103,9 @@ class JJChapter {
   uint32_t totalCharacters_ = 0;
   uint32_t lastReadPage_ = 0;
   std::size_t bytesLaidOut_ = 0;
+  std::size_t bytesShapedForDrawing_ = 0;
 
-  // The pages drawn last, by their byte offset, most recent first.
+  // The pages drawn or prepared last, by their byte offset, most recent first.
   std::unique_ptr<graphics::TextFramesetter> framesetter_;
   std::vector<std::pair<std::size_t, std::shared_ptr<const graphics::TextFrame>>> drawnFrames_;
 };
