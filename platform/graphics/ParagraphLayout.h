@@ -1,6 +1,5 @@
 #pragma once
 #include <cstddef>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,19 +32,24 @@ struct StyledRange {
 // with a line height every line box is exactly that high, the glyphs centred
 // in it (CSS half-leading); without one each line is as high as its fonts
 // ask. Lines break at word boundaries, or between characters where a word
-// does not fit (CJK text breaks between characters); a width of 0 breaks at
-// every opportunity. Empty text has no lines.
+// does not fit (CJK text breaks between characters, and a run with no break
+// opportunity is cut where the width ends); a width of 0 breaks at every
+// opportunity. Empty text has no lines.
 //
-// The layout is kept, so drawing a line shapes nothing again. Main thread.
+// Whatever its length and shape, a paragraph is laid out in time linear in
+// its length: pango, whose cost grows faster than the text it is given (a
+// run it cannot break is shaped again for every line) and whose 32-bit units
+// overflow past about two million pixels of unwrapped text, is only ever
+// handed a piece of a few lines' worth. The paragraph keeps its lines and
+// looks, not pango's layouts: drawing a line shapes that line alone again,
+// so what a paragraph holds stays a small multiple of its text. Main thread.
 class ParagraphLayout {
  public:
-  // `text` is valid UTF-8; ranges outside it are ignored, the rest of the
-  // text takes `look`.
-  ParagraphLayout(std::string text, TextLook look, const std::vector<StyledRange>& ranges, double width,
+  // `text` is valid UTF-8. `ranges` come in order and do not overlap (one
+  // that overlaps the one before starts where that one ends); parts outside
+  // the text are ignored, and the rest of the text takes `look`.
+  ParagraphLayout(std::string text, TextLook look, std::vector<StyledRange> ranges, double width,
                   std::optional<double> lineHeight);
-  ~ParagraphLayout();
-  ParagraphLayout(ParagraphLayout&&) noexcept;
-  ParagraphLayout& operator=(ParagraphLayout&&) noexcept;
 
   const std::string& text() const { return text_; }
   // Offsets are bytes into text(); tops are from the paragraph's top.
@@ -58,11 +62,25 @@ class ParagraphLayout {
   // line `index`; the line's end when x lies past it.
   std::size_t offsetAt(std::size_t index, double x) const;
 
+  // What laying the paragraph out asked of pango: the pieces it was handed,
+  // their bytes together (pieces overlap by the lines laid out again) and
+  // the largest piece.
+  struct Work {
+    std::size_t pieces = 0;
+    std::size_t bytes = 0;
+    std::size_t largestPiece = 0;
+  };
+  const Work& work() const { return work_; }
+
  private:
+  class Breaker;
   struct Pango;
+
   std::string text_;
+  TextLook look_;
+  std::vector<StyledRange> ranges_;
   std::vector<TextLine> lines_;
-  std::unique_ptr<Pango> pango_;
+  Work work_;
 };
 
 }  // namespace graphics

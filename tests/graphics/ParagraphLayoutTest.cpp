@@ -20,6 +20,12 @@ TextLook look(double size, Font::Weight weight = Font::Weight::Regular) {
   return TextLook{Font("FZLanTingHeiS-R-GB", size, weight), Color::black(), false};
 }
 
+std::size_t characterCount(std::string_view text) {
+  std::size_t count = 0;
+  for (char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return count;
+}
+
 // The rows of the bitmap holding ink (any pixel with alpha).
 std::pair<int, int> inkRows(const Bitmap& bitmap) {
   int first = -1, last = -1;
@@ -93,4 +99,71 @@ TEST(ParagraphLayoutTest, OffsetAtFindsTheCharacterUnderX) {
   EXPECT_EQ(paragraph.offsetAt(0, 5), 0u);
   EXPECT_EQ(paragraph.offsetAt(0, 45), 6u);   // third character
   EXPECT_EQ(paragraph.offsetAt(1, 25), 33u);  // second line, second character
+}
+
+// Paragraphs of any length and shape: every byte of the text on exactly one
+// line, in order; every line inside the width unless it holds a single
+// character; and pango only ever handed pieces of a few lines, each byte
+// about once, which is what keeps the time linear in the paragraph's length
+// (a run with no break opportunity handed whole is shaped again for each of
+// its lines; a paragraph handed whole past about 2^21 px unwrapped overflows
+// pango's units and comes back as one line of width 0).
+TEST(ParagraphLayoutTest, LongParagraphsAreLaidOutLinePerfectInPiecesOfAFewLines) {
+  const double width = 320;
+  const struct {
+    const char* name;
+    std::string text;
+    std::size_t charactersPerLine;  // 0: not checked
+  } cases[] = {
+      {"a run with no break opportunity", repeat("a", 64 * 1024), 0},
+      {"em dashes", repeat("\xE2\x80\x94", 20000), 0},
+      {"CJK text wider than pango's units reach unwrapped", repeat("永", 140000), 16},
+      {"words", repeat("a ", 150000), 0},
+      {"mixed", repeat("Some words, 一些汉字，and a verylongwordthatdoesnotfitanywhereatallinthiscolumn ", 1000), 0},
+  };
+  for (const auto& c : cases) {
+    const ParagraphLayout paragraph(c.text, look(20), {}, width, 30.0);
+    const auto& lines = paragraph.lines();
+    ASSERT_FALSE(lines.empty()) << c.name;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const TextLine& line = lines[i];
+      ASSERT_EQ(line.start, next) << c.name << " line " << i;
+      ASSERT_GT(line.length, 0u) << c.name << " line " << i;
+      next = line.start + line.length;
+      const std::size_t characters = characterCount(std::string_view(c.text).substr(line.start, line.length));
+      const bool oneCharacter = characters == 1;
+      EXPECT_TRUE((line.width > 0 && line.width <= width) || oneCharacter)
+          << c.name << " line " << i << " is " << line.width << " wide";
+      // No character of these is narrower than a quarter of an em.
+      ASSERT_LE(characters, static_cast<std::size_t>(width / (20 * 0.25))) << c.name << " line " << i;
+      if (c.charactersPerLine && i + 1 < lines.size()) EXPECT_EQ(characters, c.charactersPerLine) << c.name << " line " << i;
+      EXPECT_DOUBLE_EQ(line.top, 30.0 * i) << c.name;
+    }
+    EXPECT_EQ(next, c.text.size()) << c.name;
+    const auto& work = paragraph.work();
+    EXPECT_LE(work.bytes, c.text.size() * 3 / 2) << c.name;
+    EXPECT_LE(work.largestPiece, 4096u) << c.name;
+  }
+}
+
+// A range that stretches over many pieces keeps its look in each of them, and
+// a line far into the paragraph draws and finds its characters as the first.
+TEST(ParagraphLayoutTest, LooksAndDrawingHoldInEveryPiece) {
+  const std::string text = repeat("永", 2000);
+  const ParagraphLayout bold(text, look(20), {{3, text.size() - 3, look(20, Font::Weight::Bold)}}, 200, 30.0);
+  const ParagraphLayout larger(text, look(20), {{3, text.size() - 3, look(40)}}, 200, 30.0);
+  ASSERT_EQ(bold.lines().size(), 200u);
+  // The first line holds a 永 of 20 points and four of 40; every other, five of 40.
+  ASSERT_EQ(larger.lines().size(), 400u);
+  for (const TextLine& line : larger.lines()) ASSERT_EQ(line.length, 15u) << line.start;
+
+  const std::size_t last = bold.lines().size() - 1;
+  EXPECT_EQ(bold.offsetAt(last, 25), bold.lines()[last].start + 3);
+  Bitmap bitmap(Size{220, 60});
+  Context context(bitmap);
+  bold.drawLine(context, last, {0, 0});
+  const auto [top, bottom] = inkRows(bitmap);
+  EXPECT_GE(top, 0);
+  EXPECT_LT(bottom, 30);
 }

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <tuple>
 
 #include "platform/graphics/Font.h"
 
@@ -329,7 +330,9 @@ ComputedStyle initialStyle() {
   return style;
 }
 
-ComputedStyle computeStyle(std::string_view element, const ComputedStyle& parent, const std::vector<CssRule>& rules) {
+namespace {
+
+ComputedStyle inherited(const ComputedStyle& parent) {
   ComputedStyle style;
   style.fontFamily = parent.fontFamily;
   style.fontSize = parent.fontSize;
@@ -337,9 +340,33 @@ ComputedStyle computeStyle(std::string_view element, const ComputedStyle& parent
   style.color = parent.color;
   style.lineHeight = parent.lineHeight;
   style.underline = parent.underline;
+  return style;
+}
 
+// The inherited values, then the cascade's declarations: font-size first,
+// so that em lengths can use it.
+ComputedStyle cascaded(const ComputedStyle& parent, const std::vector<const CssDeclaration*>& cascade) {
+  ComputedStyle style = inherited(parent);
+  for (const CssDeclaration* d : cascade) {
+    if (d->property != "font-size") continue;
+    if (auto size = fontSize(d->value, parent.fontSize)) style.fontSize = *size;
+  }
+  for (const CssDeclaration* d : cascade) apply(style, *d);
+  return style;
+}
+
+auto orderKey(const ComputedStyle& s) {
+  return std::tie(s.fontFamily, s.fontSize, s.bold, s.color.red, s.color.green, s.color.blue, s.color.alpha,
+                  s.lineHeight, s.underline, s.margin.top, s.margin.right, s.margin.bottom, s.margin.left,
+                  s.padding.top, s.padding.right, s.padding.bottom, s.padding.left, s.height, s.columnWidth,
+                  s.columnGap);
+}
+
+}  // namespace
+
+ComputedStyle computeStyle(std::string_view element, const ComputedStyle& parent, const std::vector<CssRule>& rules) {
   // An anonymous box has no element: it only inherits.
-  if (element.empty()) return style;
+  if (element.empty()) return inherited(parent);
   std::vector<const CssDeclaration*> cascade;
   for (const CssDeclaration& d : browserDefaults(element)) cascade.push_back(&d);
   for (bool universal : {true, false}) {
@@ -348,12 +375,59 @@ ComputedStyle computeStyle(std::string_view element, const ComputedStyle& parent
       for (const CssDeclaration& d : rule.declarations) cascade.push_back(&d);
     }
   }
-  for (const CssDeclaration* d : cascade) {
-    if (d->property != "font-size") continue;
-    if (auto size = fontSize(d->value, parent.fontSize)) style.fontSize = *size;
+  return cascaded(parent, cascade);
+}
+
+bool StyleCascade::StyleOrder::operator()(const ComputedStyle& a, const ComputedStyle& b) const {
+  return orderKey(a) < orderKey(b);
+}
+
+StyleCascade::StyleCascade(std::vector<CssRule> rules) : rules_(std::move(rules)), cascades_(2) {
+  for (const CssRule& rule : rules_) {
+    for (const std::string& selector : rule.selectors) {
+      if (rule.declarations.empty()) continue;
+      Declarations& list = selector == "*" ? universal_ : byType_[selector];
+      // A rule naming the same selector twice applies once.
+      if (!list.empty() && list.back() == &rule.declarations.back()) continue;
+      for (const CssDeclaration& d : rule.declarations) list.push_back(&d);
+    }
   }
-  for (const CssDeclaration* d : cascade) apply(style, *d);
-  return style;
+  cascades_[1] = universal_;
+}
+
+std::size_t StyleCascade::cascadeOf(std::string_view element) {
+  if (element.empty()) return 0;
+  const std::string name(element);
+  if (auto found = cascadeOfName_.find(name); found != cascadeOfName_.end()) return found->second;
+  const auto own = byType_.find(name);
+  const auto& browser = browserDefaults(element);
+  std::size_t cascade = 1;
+  if (own != byType_.end() || !browser.empty()) {
+    Declarations list;
+    for (const CssDeclaration& d : browser) list.push_back(&d);
+    list.insert(list.end(), universal_.begin(), universal_.end());
+    if (own != byType_.end()) list.insert(list.end(), own->second.begin(), own->second.end());
+    cascade = cascades_.size();
+    cascades_.push_back(std::move(list));
+  }
+  cascadeOfName_.emplace(name, cascade);
+  return cascade;
+}
+
+const ComputedStyle& StyleCascade::intern(ComputedStyle style) {
+  if (auto found = interned_.find(style); found != interned_.end()) return *found->second;
+  const ComputedStyle& kept = styles_.emplace_back(std::move(style));
+  interned_.emplace(kept, &kept);
+  return kept;
+}
+
+const ComputedStyle& StyleCascade::style(std::string_view element, const ComputedStyle& parent) {
+  const ComputedStyle* held = &intern(parent);
+  const auto key = std::make_pair(cascadeOf(element), held);
+  if (auto found = computed_.find(key); found != computed_.end()) return *found->second;
+  const ComputedStyle& result = intern(key.first == 0 ? inherited(*held) : cascaded(*held, cascades_[key.first]));
+  computed_.emplace(key, &result);
+  return result;
 }
 
 }  // namespace ui::web

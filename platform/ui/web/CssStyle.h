@@ -1,6 +1,11 @@
 #pragma once
+#include <cstddef>
+#include <deque>
+#include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -48,6 +53,7 @@ struct ComputedStyle {
   std::optional<double> height;       // content height; none: auto
   std::optional<double> columnWidth;  // none: no columns
   std::optional<double> columnGap;    // none: normal, 1em
+  friend bool operator==(const ComputedStyle&, const ComputedStyle&) = default;
 };
 
 // The style of `element` inside a parent of style `parent`: inherited values
@@ -59,5 +65,42 @@ ComputedStyle computeStyle(std::string_view element, const ComputedStyle& parent
 
 // The style at the root of a document: the browser's initial values.
 ComputedStyle initialStyle();
+
+// The styles of a document's elements, each computed once and shared. An
+// element's style depends only on the rules for its name and on its
+// parent's style, so the elements of one name inside equal parents share one
+// style, however many they are, and elements with no rules or defaults of
+// their own share one cascade whatever their names.
+class StyleCascade {
+ public:
+  explicit StyleCascade(std::vector<CssRule> rules);
+  StyleCascade(const StyleCascade&) = delete;
+  StyleCascade& operator=(const StyleCascade&) = delete;
+
+  // What computeStyle gives for `element` inside `parent`; it lives as long
+  // as the cascade.
+  const ComputedStyle& style(std::string_view element, const ComputedStyle& parent);
+  // The distinct styles held.
+  std::size_t count() const { return styles_.size(); }
+
+ private:
+  using Declarations = std::vector<const CssDeclaration*>;
+  struct StyleOrder {
+    bool operator()(const ComputedStyle& a, const ComputedStyle& b) const;
+  };
+  std::size_t cascadeOf(std::string_view element);
+  const ComputedStyle& intern(ComputedStyle style);
+
+  std::vector<CssRule> rules_;
+  std::unordered_map<std::string, Declarations> byType_;  // each type selector's declarations, in order
+  Declarations universal_;
+  // The declarations that apply to an element, by cascade: 0 for the
+  // anonymous box, 1 for elements with nothing of their own.
+  std::vector<Declarations> cascades_;
+  std::unordered_map<std::string, std::size_t> cascadeOfName_;
+  std::map<ComputedStyle, const ComputedStyle*, StyleOrder> interned_;
+  std::deque<ComputedStyle> styles_;
+  std::map<std::pair<std::size_t, const ComputedStyle*>, const ComputedStyle*> computed_;
+};
 
 }  // namespace ui::web

@@ -37,6 +37,35 @@ graphics::TextLook lookOf(const ComputedStyle& style) {
 
 }  // namespace
 
+// The styles of the inline elements, each computed once for each block
+// style it is laid out in (inline elements stay open across blocks).
+class DocumentLayout::InlineStyles {
+ public:
+  InlineStyles(StyleCascade& cascade, const HtmlDocument& document) : cascade_(cascade), document_(document) {}
+
+  const ComputedStyle& of(std::size_t element, const ComputedStyle& block) {
+    if (element == InlineElement::kNone) return block;
+    auto& styles = byBlock_[&block];
+    styles.resize(document_.inlines.size(), nullptr);
+    // Up to the nearest element whose style is known, then down again.
+    std::vector<std::size_t> path;
+    for (std::size_t at = element; at != InlineElement::kNone && !styles[at]; at = document_.inlines[at].parent) {
+      path.push_back(at);
+    }
+    for (auto at = path.rbegin(); at != path.rend(); ++at) {
+      const std::size_t parent = document_.inlines[*at].parent;
+      const ComputedStyle& outer = parent == InlineElement::kNone ? block : *styles[parent];
+      styles[*at] = &cascade_.style(document_.inlines[*at].name, outer);
+    }
+    return *styles[element];
+  }
+
+ private:
+  StyleCascade& cascade_;
+  const HtmlDocument& document_;
+  std::map<const ComputedStyle*, std::vector<const ComputedStyle*>> byBlock_;
+};
+
 // Where the next box of the body's flow goes.
 struct DocumentLayout::Flow {
   double x0 = 0;  // left of the first column
@@ -62,9 +91,10 @@ struct DocumentLayout::Flow {
 };
 
 DocumentLayout::DocumentLayout(const HtmlDocument& document, graphics::Size viewport) {
-  const auto rules = parseStyleSheet(document.styleSheet);
-  const ComputedStyle root = computeStyle("html", initialStyle(), rules);
-  body_ = computeStyle("body", root, rules);
+  StyleCascade cascade(parseStyleSheet(document.styleSheet));
+  InlineStyles inlineStyles(cascade, document);
+  const ComputedStyle& body = cascade.style("body", cascade.style("html", initialStyle()));
+  body_ = body;
   const double W = finiteOrZero(viewport.width);
   const double H = finiteOrZero(viewport.height);
   const Edges& margin = body_.margin;
@@ -94,12 +124,12 @@ DocumentLayout::DocumentLayout(const HtmlDocument& document, graphics::Size view
   }
 
   for (const Block& block : document.blocks) {
-    const ComputedStyle style = computeStyle(block.element, body_, rules);
+    const ComputedStyle& style = cascade.style(block.element, body);
     flow.strut.add(style.margin.top);
     const std::size_t paragraph = paragraphs_.size();
     const double inset = style.margin.left + style.padding.left;
     const double width = std::max(0.0, columnWidth_ - inset - style.margin.right - style.padding.right);
-    if (!block.runs.empty()) addParagraph(block, style, rules, width);
+    if (!block.runs.empty()) addParagraph(document, block, style, inlineStyles, width);
     const bool hasLines = paragraphs_.size() > paragraph && !paragraphs_.back().lines().empty();
     if (!hasLines && style.padding.top == 0 && style.padding.bottom == 0) {
       // An empty box: its margins collapse through it.
@@ -143,29 +173,47 @@ DocumentLayout::DocumentLayout(const HtmlDocument& document, graphics::Size view
   }
   scrollWidth_ = right;
   scrollHeight_ = std::max(H, bottom);
+  addressOfLink_.clear();
 }
 
-void DocumentLayout::addParagraph(const Block& block, const ComputedStyle& style, const std::vector<CssRule>& rules,
-                                  double width) {
+void DocumentLayout::addParagraph(const HtmlDocument& document, const Block& block, const ComputedStyle& style,
+                                  InlineStyles& inlineStyles, double width) {
   const graphics::TextLook base = lookOf(style);
   std::string text;
   std::vector<graphics::StyledRange> ranges;
-  std::map<std::vector<std::string>, graphics::TextLook> looks;
+  std::map<const ComputedStyle*, graphics::TextLook> looks;
   const std::size_t paragraph = paragraphs_.size();
   for (const TextRun& run : block.runs) {
     const std::size_t start = text.size();
     text += run.text;
-    if (!run.href.empty()) links_.push_back({paragraph, start, text.size(), run.href});
-    if (run.elements.empty()) continue;
-    auto found = looks.find(run.elements);
-    if (found == looks.end()) {
-      ComputedStyle inner = style;
-      for (const std::string& element : run.elements) inner = computeStyle(element, inner, rules);
-      found = looks.emplace(run.elements, lookOf(inner)).first;
+    addLink(document, run, paragraph, start, text.size());
+    const ComputedStyle& inner = inlineStyles.of(run.element, style);
+    auto found = looks.find(&inner);
+    if (found == looks.end()) found = looks.emplace(&inner, lookOf(inner)).first;
+    if (found->second == base) continue;
+    // Neighbouring runs in one look make one range: fewer attributes for pango.
+    if (!ranges.empty() && ranges.back().start + ranges.back().length == start && ranges.back().look == found->second) {
+      ranges.back().length += run.text.size();
+    } else {
+      ranges.push_back({start, run.text.size(), found->second});
     }
-    if (found->second != base) ranges.push_back({start, run.text.size(), found->second});
   }
-  paragraphs_.emplace_back(std::move(text), base, ranges, width, style.lineHeight);
+  paragraphs_.emplace_back(std::move(text), base, std::move(ranges), width, style.lineHeight);
+}
+
+void DocumentLayout::addLink(const HtmlDocument& document, const TextRun& run, std::size_t paragraph,
+                             std::size_t start, std::size_t end) {
+  const std::string& href = document.hrefAround(run);
+  if (href.empty()) return;
+  const std::size_t link = document.inlines[run.element].link;
+  auto [found, added] = addressOfLink_.emplace(link, addresses_.size());
+  if (added) addresses_.push_back(href);
+  LinkSpan* last = links_.empty() ? nullptr : &links_.back();
+  if (last && last->paragraph == paragraph && last->end == start && last->address == found->second) {
+    last->end = end;
+  } else {
+    links_.push_back({paragraph, start, end, found->second});
+  }
 }
 
 std::string DocumentLayout::lineText(const LineBox& box) const {
@@ -201,7 +249,7 @@ std::string DocumentLayout::linkAt(graphics::Point point) const {
     if (!box.rect.contains(point)) continue;
     const std::size_t offset = paragraphs_[box.paragraph].offsetAt(box.line, point.x - box.rect.x());
     for (const LinkSpan& link : links_) {
-      if (link.paragraph == box.paragraph && offset >= link.start && offset < link.end) return link.href;
+      if (link.paragraph == box.paragraph && offset >= link.start && offset < link.end) return addresses_[link.address];
     }
     return {};
   }

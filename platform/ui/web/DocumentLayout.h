@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,12 +19,13 @@ struct LineBox {
   graphics::Rect rect;
 };
 
-// A link's text in a paragraph: byte range and address.
+// A link's text in a paragraph: byte range and address (an index into
+// DocumentLayout::addresses(): the text of many runs in one link shares it).
 struct LinkSpan {
   std::size_t paragraph = 0;
   std::size_t start = 0;
   std::size_t end = 0;
-  std::string href;
+  std::size_t address = 0;
 };
 
 // The body's blocks laid out for a viewport, as a browser lays out the CSS
@@ -45,6 +47,7 @@ class DocumentLayout {
   const std::vector<graphics::ParagraphLayout>& paragraphs() const { return paragraphs_; }
   const std::vector<LineBox>& lines() const { return lines_; }
   const std::vector<LinkSpan>& links() const { return links_; }
+  const std::vector<std::string>& addresses() const { return addresses_; }
   const ComputedStyle& bodyStyle() const { return body_; }
   int columnCount() const { return columnCount_; }
   double columnWidth() const { return columnWidth_; }
@@ -64,13 +67,18 @@ class DocumentLayout {
 
  private:
   struct Flow;
-  void addParagraph(const Block& block, const ComputedStyle& style, const std::vector<CssRule>& rules,
-                    double width);
+  class InlineStyles;
+  void addParagraph(const HtmlDocument& document, const Block& block, const ComputedStyle& style,
+                    InlineStyles& inlineStyles, double width);
+  void addLink(const HtmlDocument& document, const TextRun& run, std::size_t paragraph, std::size_t start,
+               std::size_t end);
 
   ComputedStyle body_;
   std::vector<graphics::ParagraphLayout> paragraphs_;
   std::vector<LineBox> lines_;
   std::vector<LinkSpan> links_;
+  std::vector<std::string> addresses_;
+  std::map<std::size_t, std::size_t> addressOfLink_;  // by the link's element, while laying out
   int columnCount_ = 1;
   double columnWidth_ = 0;
   double scrollWidth_ = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 
 #include "platform/ui/web/HtmlTokenizer.h"
 
@@ -45,73 +47,105 @@ void collapseWhiteSpace(Block& block) {
 
 class TreeBuilder {
  public:
-  HtmlDocument build(const std::vector<HtmlToken>& tokens) {
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-      const HtmlToken& token = tokens[i];
-      switch (token.kind) {
-        case HtmlToken::Kind::text: text(token.text); break;
-        case HtmlToken::Kind::startTag: i += startTag(token, i + 1 < tokens.size() ? &tokens[i + 1] : nullptr); break;
-        case HtmlToken::Kind::endTag: endTag(token.name); break;
-      }
-    }
+  HtmlDocument build(std::string_view html) {
+    tokenizeHtml(html, [this](HtmlToken& token) { take(token); });
     closeBlock();
     return std::move(document_);
   }
 
  private:
   struct OpenInline {
-    std::string element;
-    std::string href;
+    std::string name;
+    std::size_t element = 0;  // index into the document's inlines
   };
 
-  // Returns how many following tokens it used (the text of a raw text element).
-  std::size_t startTag(const HtmlToken& token, const HtmlToken* next) {
-    const std::string& name = token.name;
-    const bool nextIsText = next && next->kind == HtmlToken::Kind::text;
-    if (name == "style" || name == "title" || name == "script" || name == "textarea") {
-      if (!nextIsText || token.selfClosing) return 0;
-      if (name == "style") document_.styleSheet += next->text + "\n";
-      if (name == "title") document_.title = next->text;
-      return 1;
+  void take(HtmlToken& token) {
+    // The text of a raw text element is its content, never shown.
+    const std::string rawElement = std::exchange(rawElement_, {});
+    switch (token.kind) {
+      case HtmlToken::Kind::text:
+        if (rawElement.empty()) text(token.text);
+        else rawText(rawElement, token.text);
+        break;
+      case HtmlToken::Kind::startTag: startTag(token); break;
+      case HtmlToken::Kind::endTag: endTag(token.name); break;
     }
-    if (isDocumentElement(name) || isVoidElement(name)) return 0;
+  }
+
+  void rawText(const std::string& element, std::string& text) {
+    if (element == "style") document_.styleSheet += text + "\n";
+    if (element == "title") document_.title = std::move(text);
+  }
+
+  // Counts an element made; false once the document has made as many as it may.
+  bool mayMakeElement() {
+    if (elements_ == HtmlDocument::kMaxElements) return false;
+    ++elements_;
+    return true;
+  }
+
+  void startTag(HtmlToken& token) {
+    const std::string& name = token.name;
+    if (name == "style" || name == "title" || name == "script" || name == "textarea") {
+      if (!token.selfClosing) rawElement_ = name;
+      return;
+    }
+    if (isDocumentElement(name) || isVoidElement(name)) return;
     if (name == "p") {
+      if (!mayMakeElement()) return;
       closeBlock();
       open_ = Block{"p", {}};
-      return 0;
+      return;
     }
-    if (token.selfClosing) return 0;
-    OpenInline element{name, name == "a" ? token.attribute("href") : std::string()};
-    inlines_.push_back(std::move(element));
-    return 0;
+    if (token.selfClosing || !mayMakeElement()) return;
+    // Past the deepest nesting the deepest open element closes: the new one
+    // lies beside it.
+    if (openInlines_.size() >= HtmlDocument::kMaxDepth) popInline();
+    InlineElement element;
+    element.name = name;
+    element.parent = openInlines_.empty() ? InlineElement::kNone : openInlines_.back().element;
+    if (name == "a") {
+      element.href = token.attribute("href");
+      element.link = document_.inlines.size();
+    } else if (element.parent != InlineElement::kNone) {
+      element.link = document_.inlines[element.parent].link;
+    }
+    openInlines_.push_back({name, document_.inlines.size()});
+    ++openCount_[name];
+    document_.inlines.push_back(std::move(element));
   }
 
   void endTag(const std::string& name) {
     if (name == "p") {
       if (!open_ || open_->element != "p") {
+        if (!mayMakeElement()) return;
         closeBlock();
         open_ = Block{"p", {}};
       }
       closeBlock();
       return;
     }
-    const auto it = std::find_if(inlines_.rbegin(), inlines_.rend(), [&](const OpenInline& e) { return e.element == name; });
-    if (it != inlines_.rend()) inlines_.erase(std::prev(it.base()), inlines_.end());
+    // Only an element that is open is looked for, so that end tags of
+    // elements never opened cost nothing however deep the nesting.
+    const auto count = openCount_.find(name);
+    if (count == openCount_.end() || count->second == 0) return;
+    while (openInlines_.back().name != name) popInline();
+    popInline();
   }
 
-  void text(const std::string& text) {
+  void popInline() {
+    --openCount_[openInlines_.back().name];
+    openInlines_.pop_back();
+  }
+
+  void text(std::string& text) {
     if (!open_) {
       const bool blank = std::all_of(text.begin(), text.end(), isCollapsible);
       if (blank) return;
       open_ = Block{"", {}};
     }
-    TextRun run;
-    run.text = text;
-    for (const OpenInline& element : inlines_) {
-      run.elements.push_back(element.element);
-      if (element.element == "a") run.href = element.href;
-    }
-    open_->runs.push_back(std::move(run));
+    const std::size_t element = openInlines_.empty() ? InlineElement::kNone : openInlines_.back().element;
+    open_->runs.push_back({std::move(text), element});
   }
 
   void closeBlock() {
@@ -123,7 +157,10 @@ class TreeBuilder {
 
   HtmlDocument document_;
   std::optional<Block> open_;
-  std::vector<OpenInline> inlines_;
+  std::vector<OpenInline> openInlines_;
+  std::unordered_map<std::string, std::size_t> openCount_;
+  std::string rawElement_;  // the raw text element whose content comes next
+  std::size_t elements_ = 0;
 };
 
 }  // namespace
@@ -134,6 +171,20 @@ std::string Block::text() const {
   return out;
 }
 
-HtmlDocument parseHtml(std::string_view html) { return TreeBuilder().build(tokenizeHtml(html)); }
+std::vector<std::string> HtmlDocument::elementsAround(const TextRun& run) const {
+  std::vector<std::string> names;
+  for (std::size_t at = run.element; at != InlineElement::kNone; at = inlines[at].parent) names.push_back(inlines[at].name);
+  std::reverse(names.begin(), names.end());
+  return names;
+}
+
+const std::string& HtmlDocument::hrefAround(const TextRun& run) const {
+  static const std::string none;
+  if (run.element == InlineElement::kNone) return none;
+  const std::size_t link = inlines[run.element].link;
+  return link == InlineElement::kNone ? none : inlines[link].href;
+}
+
+HtmlDocument parseHtml(std::string_view html) { return TreeBuilder().build(html); }
 
 }  // namespace ui::web

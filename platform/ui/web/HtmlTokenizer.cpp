@@ -97,9 +97,9 @@ bool isRawTextElement(std::string_view name) {
 
 class Tokenizer {
  public:
-  explicit Tokenizer(std::string_view html) : in_(html) {}
+  Tokenizer(std::string_view html, const std::function<void(HtmlToken&)>& take) : in_(html), take_(take) {}
 
-  std::vector<HtmlToken> run() {
+  void run() {
     while (pos_ < in_.size()) {
       const std::size_t lt = in_.find('<', pos_);
       if (lt == std::string_view::npos) {
@@ -110,20 +110,28 @@ class Tokenizer {
       pos_ = lt;
       markup();
     }
-    return std::move(tokens_);
+    flushText();
   }
 
  private:
+  // Text is held until a tag comes, so that neighbouring pieces of it (a "<"
+  // that starts no tag, the text around a comment) make one token.
   void text(std::string_view raw, bool decode = true) {
     if (raw.empty()) return;
-    const std::string decoded = decode ? decodeEntities(raw) : std::string(raw);
-    if (!tokens_.empty() && tokens_.back().kind == HtmlToken::Kind::text) {
-      tokens_.back().text += decoded;
-      return;
-    }
+    pendingText_ += decode ? decodeEntities(raw) : std::string(raw);
+  }
+
+  void flushText() {
+    if (pendingText_.empty()) return;
     HtmlToken token;
-    token.text = decoded;
-    tokens_.push_back(std::move(token));
+    token.text = std::move(pendingText_);
+    pendingText_.clear();
+    take_(token);
+  }
+
+  void emit(HtmlToken& token) {
+    flushText();
+    take_(token);
   }
 
   char at(std::size_t i) const { return i < in_.size() ? in_[i] : '\0'; }
@@ -219,7 +227,7 @@ class Tokenizer {
     }
     const bool raw = kind == HtmlToken::Kind::startTag && !token.selfClosing && isRawTextElement(token.name);
     const std::string rawName = token.name;
-    tokens_.push_back(std::move(token));
+    emit(token);
     if (raw) rawText(rawName);
   }
 
@@ -250,8 +258,9 @@ class Tokenizer {
   }
 
   std::string_view in_;
+  const std::function<void(HtmlToken&)>& take_;
   std::size_t pos_ = 0;
-  std::vector<HtmlToken> tokens_;
+  std::string pendingText_;
 };
 
 }  // namespace
@@ -286,9 +295,15 @@ std::string decodeEntities(std::string_view text) {
   return out;
 }
 
-std::vector<HtmlToken> tokenizeHtml(std::string_view html) {
+void tokenizeHtml(std::string_view html, const std::function<void(HtmlToken&)>& take) {
   const std::string clean = preprocess(html);
-  return Tokenizer(clean).run();
+  Tokenizer(clean, take).run();
+}
+
+std::vector<HtmlToken> tokenizeHtml(std::string_view html) {
+  std::vector<HtmlToken> tokens;
+  tokenizeHtml(html, [&](HtmlToken& token) { tokens.push_back(std::move(token)); });
+  return tokens;
 }
 
 }  // namespace ui::web

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,6 +28,9 @@ struct HtmlToken {
 // textarea elements are raw text up to their end tag; ill-formed UTF-8 is
 // replaced. Never fails: any input gives some tokens.
 std::vector<HtmlToken> tokenizeHtml(std::string_view html);
+// The same tokens handed over one by one as they are read, so that a reader
+// of the document need not hold them all.
+void tokenizeHtml(std::string_view html, const std::function<void(HtmlToken&)>& take);
 
 // Text with its character references decoded: the named ones a page of ours
 // uses (amp, lt, gt, quot, apos, nbsp), decimal and hexadecimal ones; an

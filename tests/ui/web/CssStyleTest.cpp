@@ -106,3 +106,29 @@ TEST(CssStyleTest, FontsColoursLineHeightsAndColumns) {
   EXPECT_FALSE(styleOf("body", "body{column-width:320px;column-width:auto}").columnWidth.has_value());
   EXPECT_FALSE(styleOf("body", "body{height:-1px}").height.has_value());
 }
+
+// The cascade gives what computeStyle gives, for names with rules of their
+// own, with browser defaults, with neither, and for the anonymous box, and
+// shares it: a nesting of thousands of elements holds a handful of styles.
+TEST(CssStyleTest, TheCascadeSharesEachDistinctStyle) {
+  const std::string css =
+      "* {color:#112233} b, b {font-size:1.5em} span {margin:2px} em {} p {line-height:20px} b, * {underline:x}";
+  const auto rules = parseStyleSheet(css);
+  StyleCascade cascade(parseStyleSheet(css));
+  const ComputedStyle& body = cascade.style("body", initialStyle());
+  EXPECT_EQ(body, computeStyle("body", initialStyle(), rules));
+  const ComputedStyle* parent = &body;
+  ComputedStyle expected = body;
+  for (int depth = 0; depth < 3000; ++depth) {
+    for (const char* element : {"b", "span", "a", "unknown", "em", ""}) {
+      const ComputedStyle& style = cascade.style(element, *parent);
+      ASSERT_EQ(style, computeStyle(element, expected, rules)) << element << " at depth " << depth;
+    }
+    const char* next = depth % 2 ? "span" : "b";
+    expected = computeStyle(next, expected, rules);
+    parent = &cascade.style(next, *parent);
+  }
+  // Font sizes grow by half an em until they reach the largest there is;
+  // after that every level is the same.
+  EXPECT_LT(cascade.count(), 150u);
+}

@@ -189,3 +189,43 @@ TEST(DocumentLayoutTest, TheDocumentsExtent) {
     EXPECT_DOUBLE_EQ(layout.scrollHeight(), c.scrollHeight) << c.name;
   }
 }
+
+// Paragraphs far wider than a column holds unwrapped (pango's units end near
+// 2^21 px) keep every character in view, line after line in the columns, and
+// the paragraph after them keeps its place.
+TEST(DocumentLayoutTest, LongParagraphsKeepAllTheirTextInTheirColumns) {
+  const std::string reader = "body{margin:0px;padding:0px;font-family:FZLanTingHeiS-R-GB;font-size: 17px;"
+                             "-webkit-column-gap: 0px;-webkit-column-width:320.000000px;height:390px;}"
+                             "p {line-height:27px;color:#333333;font-weight:bold;}";
+  const struct {
+    const char* name;
+    std::string paragraph;
+  } cases[] = {
+      {"CJK", "　　" + repeat("永", 140000)},
+      {"words", "　　" + repeat("a ", 300000)},
+      {"a run with no break opportunity", "　　" + repeat("a", 65536)},
+  };
+  for (const auto& c : cases) {
+    const DocumentLayout layout = laidOut(reader, "<p>" + c.paragraph + "</p><p>second</p>", {320, 390});
+    const graphics::Font font("FZLanTingHeiS-R-GB", 17, graphics::Font::Weight::Bold);
+    std::string shown;
+    for (const LineBox& box : layout.lines()) {
+      const std::string text = layout.lineText(box);
+      if (box.paragraph == 0) shown += text;
+      // What the line shows fits it, and the line fits its column.
+      ASSERT_LE(text.size(), 320u) << c.name;
+      ASSERT_GT(box.rect.width(), 0) << c.name;
+      // White space at a line's end hangs past it.
+      std::string ink = text;
+      while (ink.ends_with(" ") || ink.ends_with("　")) ink.resize(ink.size() - (ink.back() == ' ' ? 1 : 3));
+      ASSERT_LE(font.measure(ink).width, box.rect.width() + 0.5) << c.name;
+      ASSERT_GE(box.rect.x(), box.column * 320.0) << c.name;
+      ASSERT_LE(box.rect.maxX(), (box.column + 1) * 320.0) << c.name;
+    }
+    // Collapsing leaves the words' last space out.
+    const std::string expected = c.paragraph.back() == ' ' ? c.paragraph.substr(0, c.paragraph.size() - 1) : c.paragraph;
+    EXPECT_TRUE(shown == expected) << c.name << ": " << shown.size() << " of " << expected.size() << " bytes shown";
+    EXPECT_EQ(layout.lineText(layout.lines().back()), "second") << c.name;
+    EXPECT_EQ(layout.lines().front().column, 0) << c.name;
+  }
+}

@@ -67,16 +67,16 @@ TEST(HtmlDocumentTest, LinksAndInlineElementsGoWithTheirText) {
   const auto& runs = doc.blocks[0].runs;
   ASSERT_EQ(runs.size(), 4u);
   EXPECT_EQ(runs[1].text, "this ");
-  EXPECT_EQ(runs[1].href, "http://h/x?a=1&b=2");
-  EXPECT_EQ(runs[2].elements, (std::vector<std::string>{"a", "b"}));
-  EXPECT_EQ(runs[2].href, "http://h/x?a=1&b=2");
-  EXPECT_TRUE(runs[3].href.empty());
-  EXPECT_TRUE(doc.blocks[1].runs[0].elements.empty());
+  EXPECT_EQ(doc.hrefAround(runs[1]), "http://h/x?a=1&b=2");
+  EXPECT_EQ(doc.elementsAround(runs[2]), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(doc.hrefAround(runs[2]), "http://h/x?a=1&b=2");
+  EXPECT_TRUE(doc.hrefAround(runs[3]).empty());
+  EXPECT_TRUE(doc.elementsAround(doc.blocks[1].runs[0]).empty());
 
   // Document and void elements hold no text: what follows them is not inside them.
   const HtmlDocument plain = parseHtml("<html><body><p>a<br>b<img src=x>c</p></body></html>");
   ASSERT_EQ(plain.blocks.size(), 1u);
-  for (const TextRun& run : plain.blocks[0].runs) EXPECT_TRUE(run.elements.empty()) << run.text;
+  for (const TextRun& run : plain.blocks[0].runs) EXPECT_TRUE(plain.elementsAround(run).empty()) << run.text;
 }
 
 TEST(HtmlTokenizerTest, CharacterReferences) {
@@ -111,4 +111,51 @@ TEST(HtmlTokenizerTest, BadBytesLineEndsAndNulsBecomeText) {
   const auto tokens = tokenizeHtml(std::string("a\xFF\r\nb\rc\0d", 9));
   ASSERT_EQ(tokens.size(), 1u);
   EXPECT_EQ(tokens[0].text, "a\xEF\xBF\xBD\nb\nc\xEF\xBF\xBD" "d");
+}
+
+namespace {
+std::string repeat(const std::string& piece, std::size_t times) {
+  std::string out;
+  for (std::size_t i = 0; i < times; ++i) out += piece;
+  return out;
+}
+}  // namespace
+
+// Inline elements nest no deeper than the cap: one past it closes the deepest
+// and lies beside it, in the same parent, so its text keeps the same elements
+// around it; the end tags still close what is open.
+TEST(HtmlDocumentTest, NestingStopsAtTheDepthCap) {
+  const std::size_t cap = HtmlDocument::kMaxDepth;
+  const HtmlDocument doc =
+      parseHtml("<p>" + repeat("<b>", cap) + "x" + repeat("<i>", 100) + "y" + repeat("</i>", 100) + "z" +
+                repeat("</b>", cap) + "w</p>");
+  ASSERT_EQ(doc.blocks.size(), 1u);
+  EXPECT_EQ(doc.blocks[0].text(), "xyzw");
+  const auto& runs = doc.blocks[0].runs;
+  ASSERT_EQ(runs.size(), 4u);
+  EXPECT_EQ(doc.elementsAround(runs[0]), std::vector<std::string>(cap, "b"));
+  std::vector<std::string> deepest(cap - 1, "b");
+  deepest.push_back("i");
+  EXPECT_EQ(doc.elementsAround(runs[1]), deepest);
+  // The </i> tags closed the i elements; the b elements they displaced are closed for good.
+  EXPECT_EQ(doc.elementsAround(runs[2]), std::vector<std::string>(cap - 1, "b"));
+  EXPECT_TRUE(doc.elementsAround(runs[3]).empty());
+}
+
+// Past the cap on elements, the tags of paragraphs and inline elements are
+// read as if absent: their text runs on in the open block, none of it lost.
+TEST(HtmlDocumentTest, ElementsPastTheCapAreReadAsAbsentAndTheirTextStays) {
+  const std::size_t cap = HtmlDocument::kMaxElements;
+  const HtmlDocument doc = parseHtml(repeat("<p>p</p>", cap) + "<p>q</p><b>r</b><p>s</p>");
+  ASSERT_EQ(doc.blocks.size(), cap + 1);
+  EXPECT_EQ(doc.blocks[cap - 1].element, "p");
+  EXPECT_EQ(doc.blocks[cap].element, "");
+  EXPECT_EQ(doc.blocks[cap].text(), "qrs");
+  EXPECT_TRUE(doc.inlines.empty());
+
+  // An inline element counts as one too.
+  const HtmlDocument inlines = parseHtml("<p>" + repeat("<b>b</b>", cap) + "<i>i</i></p>");
+  EXPECT_EQ(inlines.inlines.size(), cap - 1);
+  EXPECT_EQ(inlines.blocks[0].text(), repeat("b", cap) + "i");
+  EXPECT_TRUE(inlines.elementsAround(inlines.blocks[0].runs.back()).empty());
 }
