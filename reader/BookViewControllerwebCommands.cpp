@@ -10,6 +10,7 @@
 #include "reader/ReadStyle.h"
 #include "reader/ReaderBook.h"
 #include "reader/UserProfile.h"
+#include "reader/WebChapter.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ double bannerAlpha(int32_t style) { return style == ReadStyle::kNightStyleIndex 
 }  // namespace
 
 void BookViewControllerweb::changeReadingMode() {
+  const bool recoloured = webParagraphColor(styleIndex_) != webParagraphColor(UserProfile::userReadStyleIndex());
   styleIndex_ = UserProfile::userReadStyleIndex();
   if (auto banner = adView_.lock()) banner->setAlpha(bannerAlpha(styleIndex_));
   if (auto window = mWindow_.lock()) {
@@ -33,6 +35,13 @@ void BookViewControllerweb::changeReadingMode() {
     window->setBackgroundColor(graphics::Fill::pattern(graphics::Image::named(style.backgroundImg())));
   }
   UserProfile::setUserReadStyleIndex(styleIndex_);
+  // Into or out of the night style the text changes colour: the chapter is
+  // loaded again in it, at the page shown.
+  if (recoloured && hasPagesCounted()) {
+    rememberCurrentLocation();
+    UserProfile::setShouldReload(true);
+    reloadView();
+  }
 }
 
 void BookViewControllerweb::addToBookMarkClicked() {

@@ -18,7 +18,8 @@ void BookViewControllerweb::reloadView() {
   bringPositionIntoBook(currentSpineIndex_, currIndex_, chapterCountOf(ePubContent_.get()));
   if (!webView_) return;
   const std::string text = readChapterText(chapterPathOf(ePubContent_.get(), currentSpineIndex_));
-  webView_->loadHTMLString(chapterDocument(text, currentTextSize_, view()->bounds().width(), webBodyHeight()));
+  webView_->loadHTMLString(chapterDocument(text, currentTextSize_, view()->bounds().width(), webBodyHeight(),
+                                           webParagraphColor(UserProfile::userReadStyleIndex())));
 }
 
 void BookViewControllerweb::webViewDidFinishLoad(ui::WebView& webView) {

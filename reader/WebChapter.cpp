@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/foundation/Device.h"
+#include "reader/ReadStyle.h"
 
 namespace {
 
@@ -45,14 +46,16 @@ int32_t webBodyHeight() {
   return foundation::Device::isPhone568() ? 480 : 390;
 }
 
-std::string chapterDocument(std::string_view chapterText, int32_t textSize, double columnWidth, int32_t bodyHeight) {
+std::string chapterDocument(std::string_view chapterText, int32_t textSize, double columnWidth, int32_t bodyHeight,
+                            std::string_view paragraphColor) {
   char head[512];
   std::snprintf(head, sizeof head,
                 "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\"><style>body{"
                 "margin:0px;padding:0px;font-family:FZLanTingHeiS-R-GB;font-size: %dpx;-webkit-column-gap: 0px;"
-                "-webkit-column-width:%fpx;height:%dpx;}p {line-height:%dpx;color:#333333;font-weight:bold;}"
+                "-webkit-column-width:%fpx;height:%dpx;}p {line-height:%dpx;color:%.*s;font-weight:bold;}"
                 "</style></head><body>",
-                textSize, columnWidth, bodyHeight, textSize + 10);
+                textSize, columnWidth, bodyHeight, textSize + 10, static_cast<int>(std::min<std::size_t>(paragraphColor.size(), 16)),
+                paragraphColor.data());
   std::string document = head;
   document += escaped(chapterText);
   document += "</body></html>";
@@ -61,6 +64,15 @@ std::string chapterDocument(std::string_view chapterText, int32_t textSize, doub
   replaceAll(document, kIndent, "<p>\xE3\x80\x80\xE3\x80\x80");
   replaceAll(document, "\n", "</p>");
   return document;
+}
+
+std::string webParagraphColor(int32_t styleIndex) {
+  if (styleIndex != ReadStyle::kNightStyleIndex) return "#333333";
+  const graphics::Color color = ReadStyle::getAllStyles()[ReadStyle::kNightStyleIndex]->textColor();
+  auto channel = [](double value) { return static_cast<unsigned>(std::lround(std::clamp(value, 0.0, 1.0) * 255)); };
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "#%02x%02x%02x", channel(color.red), channel(color.green), channel(color.blue));
+  return hex;
 }
 
 int64_t integerValue(std::string_view text) {

@@ -16,7 +16,15 @@ int32_t webBodyHeight();
 // and the chapter's text, escaped first so that its "&", "<" and ">" stay
 // text; then every "　　" (two ideographic spaces) opens a paragraph ("<p>　　")
 // and every line feed ends one ("</p>").
-std::string chapterDocument(std::string_view chapterText, int32_t textSize, double columnWidth, int32_t bodyHeight);
+// The paragraphs take `paragraphColor`.
+std::string chapterDocument(std::string_view chapterText, int32_t textSize, double columnWidth, int32_t bodyHeight,
+                            std::string_view paragraphColor = "#333333");
+
+// The paragraphs' colour in reading style `styleIndex`, as "#rrggbb": the
+// template's #333333, but in the night style the style's own text colour,
+// as the paged reader's pages have it (#333333 cannot be read on the night
+// ground).
+std::string webParagraphColor(int32_t styleIndex);
 
 // What the script answers, read as the platform reads a number from text:
 // leading spaces, a sign and the digits that follow; 0 when there are none,

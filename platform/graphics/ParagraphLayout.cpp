@@ -221,10 +221,10 @@ class ParagraphLayout::Breaker {
 
 ParagraphLayout::ParagraphLayout(std::string text, TextLook look, std::vector<StyledRange> ranges, double width,
                                  std::optional<double> lineHeight)
-    : text_(std::move(text)), look_(std::move(look)) {
+    : text_(std::move(text)), look_(std::move(look)), width_(std::max(0.0, width)) {
   ranges_ = normalized(std::move(ranges), text_.size());
   if (text_.empty()) return;
-  Breaker(*this, std::max(0.0, width), lineHeight).run();
+  Breaker(*this, width_, lineHeight).run();
 }
 
 void ParagraphLayout::drawLine(Context& context, std::size_t index, Point origin) const {

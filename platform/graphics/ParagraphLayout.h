@@ -52,6 +52,9 @@ class ParagraphLayout {
                   std::optional<double> lineHeight);
 
   const std::string& text() const { return text_; }
+  double width() const { return width_; }
+  // The look of the text outside every range.
+  const TextLook& look() const { return look_; }
   // Offsets are bytes into text(); tops are from the paragraph's top.
   const std::vector<TextLine>& lines() const { return lines_; }
   double height() const { return lines_.empty() ? 0 : lines_.back().top + lines_.back().height; }
@@ -79,6 +82,7 @@ class ParagraphLayout {
   std::string text_;
   TextLook look_;
   std::vector<StyledRange> ranges_;
+  double width_ = 0;
   std::vector<TextLine> lines_;
   Work work_;
 };

@@ -130,6 +130,8 @@ TEST(DocumentLayoutTest, ColumnsContinueRightwards) {
        {{0, 20, 200, 30}, {0, 50, 200, 30}, {0, 80, 200, 30}, {0, 110, 200, 30}, {0, 140, 200, 30}},
        200},
       {"text outside p flows into columns too", columns(), tenChars(5), {200, 100}, {}, 400},
+      {"lines that exactly fill a column stay in it", columns("200px", "60px") + "p{line-height:20px;margin:0}",
+       "<p>" + tenChars(3) + "</p>", {200, 60}, {{0, 0, 200, 20}, {0, 20, 200, 20}, {0, 40, 200, 20}}, 200},
   };
   for (const auto& c : cases) {
     const DocumentLayout layout = laidOut(c.css, c.body, c.viewport);

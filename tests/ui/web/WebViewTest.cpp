@@ -174,8 +174,18 @@ TEST_F(WebViewTest, ContentIsTheScrollViewsLastSubviewAndDrawsInTilesNearTheView
 TEST_F(WebViewTest, AResizedViewLaysThePageOutAgain) {
   web->loadHTMLString(chapter("<p>" + repeat("永", 50) + "</p>"));
   world.settle();
+  // Laid out once for a load: moving the view, showing it again or a layout
+  // pass at the same size keeps that layout.
+  const web::DocumentLayout* laidOut = &web->documentLayout();
+  web->setFrame({10, 20, 200, 100});
+  web->setNeedsLayout();
+  window->layoutIfNeeded();
+  window->render(1);
+  EXPECT_EQ(&web->documentLayout(), laidOut);
+
   web->setFrame({0, 0, 400, 100});
   window->layoutIfNeeded();
+  EXPECT_NE(&web->documentLayout(), laidOut);
   // Two columns of 200 side by side: the five lines fit one view.
   EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.documentElement.scrollWidth"), "400");
   EXPECT_EQ(web->scrollView()->frame(), Rect(0, 0, 400, 100));

@@ -1,0 +1,46 @@
+// Document layout: any page, laid out for a viewport, keeps every byte of
+// every paragraph on exactly one of its lines, in order; every line lies
+// inside its paragraph's width unless nothing in it can break; and the document's
+// scroll size reaches every line.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include "fuzz/FuzzSupport.h"
+#include "platform/ui/web/DocumentLayout.h"
+
+namespace {
+
+// Whether pango finds no break opportunity inside `text`: laid out at width
+// 0 it stays one line.
+bool unbreakable(const std::string& text) {
+  const graphics::TextLook look{graphics::Font(graphics::Font::kSystemFamily, 10), graphics::Color::black(), false};
+  return graphics::ParagraphLayout(text, look, {}, 0, std::nullopt).lines().size() <= 1;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzzsupport::world();
+  FuzzedDataProvider input(data, size);
+  const double width = input.ConsumeIntegralInRange(0, 1024);
+  const double height = input.ConsumeIntegralInRange(0, 1200);
+  const std::string html = input.ConsumeRemainingBytesAsString();
+
+  const ui::web::DocumentLayout layout(ui::web::parseHtml(html), {width, height});
+  for (const auto& paragraph : layout.paragraphs()) {
+    std::size_t next = 0;
+    for (const auto& line : paragraph.lines()) {
+      fuzzsupport::expect(line.start == next, "a line starts where the one before ended");
+      next = line.start + line.length;
+    }
+    fuzzsupport::expect(next == paragraph.text().size(), "the lines hold the whole paragraph");
+  }
+  constexpr double kTolerance = 0.01;
+  for (const auto& box : layout.lines()) {    fuzzsupport::expect(box.rect.maxX() <= layout.scrollWidth() + kTolerance, "the scroll width reaches every line");
+    fuzzsupport::expect(box.rect.maxY() <= layout.scrollHeight() + kTolerance, "the scroll height reaches every line");
+    const auto& paragraph = layout.paragraphs()[box.paragraph];
+    if (paragraph.lines()[box.line].width > paragraph.width() + kTolerance) {
+      fuzzsupport::expect(unbreakable(layout.lineText(box)), "a line wider than its column cannot break");
+    }
+  }
+  return 0;
+}
