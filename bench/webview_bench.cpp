@@ -7,14 +7,26 @@
 //
 // The chapter is the longest chapter of the built-in books, repeated to
 // 30,000 characters.
+//
+// Hostile pages against an ordinary one of the same size (the built-in
+// chapter repeated to as many bytes), laid out in the phone's web view:
+// the time, and the memory that laying the page out adds at its peak (each
+// page in a process of its own). The target is a small constant: time and
+// memory grow with the page's length, whatever its shape.
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
+#include "bench/TimesReporter.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Paths.h"
@@ -136,30 +148,124 @@ void nativeDraw(benchmark::State& state, const char* device) {
   }
 }
 
-// Prints each web-view time over the paged reader's after the usual table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& run : runs)
-      if (run.run_type == Run::RT_Iteration) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+// --- Hostile pages ---
+
+std::string repeated(const std::string& piece, std::size_t times) {
+  std::string out;
+  out.reserve(piece.size() * times);
+  for (std::size_t i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+std::string readerPage(const std::string& text) {
+  return chapterDocument(text, kTextSize, 320, 390);
+}
+
+constexpr int kHostileIterations = 2;
+
+struct HostilePage {
+  const char* name;
+  std::function<std::string()> make;
+};
+
+const std::vector<HostilePage>& hostilePages() {
+  static const std::vector<HostilePage> pages = {
+      {"unbreakable run", [] { return readerPage("　　" + repeated("a", 64 * 1024) + "\n"); }},
+      {"em dashes", [] { return readerPage("　　" + repeated("\xE2\x80\x94", 100 * 1024) + "\n"); }},
+      {"long CJK paragraph", [] { return readerPage("　　" + repeated("永", 140000) + "\n"); }},
+      {"long paragraph of words", [] { return readerPage("　　" + repeated("a ", 300000) + "\n"); }},
+      {"nested inline elements", [] { return "<html><body>" + repeated("<b>x", 10000) + "</body></html>"; }},
+      {"styled runs in one paragraph", [] { return "<html><body><p>" + repeated("<b>x</b>", 30000) + "</p></body></html>"; }},
+      {"a million paragraphs", [] { return "<html><body>" + repeated("<p>p</p>", 1000000) + "</body></html>"; }},
+      {"1 px columns", [] {
+         return "<html><head><style>body{margin:0;-webkit-column-width:1px;height:390px}</style></head><body><p>" +
+                repeated("永", 500000) + "</p></body></html>";
+       }},
+  };
+  return pages;
+}
+
+// An ordinary chapter's page of about `bytes` bytes.
+std::string ordinaryPage(std::size_t bytes) {
+  std::string text;
+  while (text.size() < bytes) text += benchChapter().text;
+  std::size_t end = bytes;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  text.resize(end);
+  return readerPage(text);
+}
+
+std::size_t layOutInPhoneView(const std::string& html) {
+  auto web = std::make_shared<ui::WebView>(graphics::Rect(0, 0, 320, 390));
+  web->loadHTMLString(html);
+  while (web->isLoading()) foundation::RunLoop::main().runPending();
+  return web->documentLayout().lines().size();
+}
+
+void layOut(benchmark::State& state, std::size_t page, bool hostile) {
+  useDevice("phone");
+  const std::string hostileHtml = hostilePages()[page].make();
+  const std::string html = hostile ? hostileHtml : ordinaryPage(hostileHtml.size());
+  for (auto _ : state) benchmark::DoNotOptimize(layOutInPhoneView(html));
+  state.counters["bytes"] = static_cast<double>(html.size());
+}
+
+long residentKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// The kilobytes that making and laying out a page adds to a process's peak,
+// measured in a process of its own.
+double peakKilobytesAdded(std::function<std::string()> make) {
+  int pipe[2];
+  if (::pipe(pipe) != 0) return 0;
+  const pid_t child = fork();
+  if (child == 0) {
+    ::close(pipe[0]);
+    const long before = residentKilobytes();
+    benchmark::DoNotOptimize(layOutInPhoneView(make()));
+    const long added = residentKilobytes() - before;
+    (void)!::write(pipe[1], &added, sizeof added);
+    ::_exit(0);
   }
+  ::close(pipe[1]);
+  long added = 0;
+  if (::read(pipe[0], &added, sizeof added) != sizeof added) added = 0;
+  ::close(pipe[0]);
+  waitpid(child, nullptr, 0);
+  return std::max(1L, added);
+}
+
+// Prints each web-view time over the paged reader's after the usual table.
+class RatioReporter : public bench::TimesReporter {
+ public:
   void Finalize() override {
-    ConsoleReporter::Finalize();
+    TimesReporter::Finalize();
     std::printf("\nchapter: %zu code units, text size %d\n", foundation::text::utf16Length(benchChapter().text), kTextSize);
     for (const char* what : {"load", "draw"}) {
       for (const char* device : {"phone", "tablet"}) {
         const std::string suffix = std::string(what) + "/" + device;
-        const auto web = times_.find("web " + suffix);
-        const auto native = times_.find("native " + suffix);
-        if (web == times_.end() || native == times_.end() || native->second <= 0) continue;
-        std::printf("%s %s ratio = %.2f\n", what, device, web->second / native->second);
+        const double web = time("web " + suffix);
+        const double native = time("native " + suffix);
+        if (web <= 0 || native <= 0) continue;
+        std::printf("%s %s ratio = %.2f\n", what, device, web / native);
       }
     }
+    std::printf("\nhostile pages against ordinary pages of the same size, phone:\n");
+    for (const HostilePage& page : hostilePages()) {
+      const std::string suffix = std::string(page.name) + "/iterations:" + std::to_string(kHostileIterations);
+      const double hostile = time("hostile/" + suffix);
+      const double ordinary = time("ordinary/" + suffix);
+      if (hostile <= 0 || ordinary <= 0) continue;
+      const std::size_t bytes = page.make().size();
+      const double hostileMemory = peakKilobytesAdded(page.make);
+      const double ordinaryMemory = peakKilobytesAdded([bytes] { return ordinaryPage(bytes); });
+      std::printf("%s time ratio = %.2f\n", page.name, hostile / ordinary);
+      std::printf("%s memory ratio = %.2f\n", page.name, hostileMemory / ordinaryMemory);
+    }
   }
-
- private:
-  std::map<std::string, double> times_;
 };
 
 }  // namespace
@@ -171,6 +277,14 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("native load/" + d).c_str(), nativeLoad, device)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("web draw/" + d).c_str(), webDraw, device)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("native draw/" + d).c_str(), nativeDraw, device)->Unit(benchmark::kMillisecond);
+  }
+  for (std::size_t i = 0; i < hostilePages().size(); ++i) {
+    const std::string name = hostilePages()[i].name;
+    for (bool hostile : {true, false}) {
+      benchmark::RegisterBenchmark(((hostile ? "hostile/" : "ordinary/") + name).c_str(), layOut, i, hostile)
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(kHostileIterations);
+    }
   }
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;

@@ -4,16 +4,29 @@
 // scroll size reaches every line.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <glib.h>
+
 #include "fuzz/FuzzSupport.h"
 #include "platform/ui/web/DocumentLayout.h"
 
 namespace {
 
+bool blank(std::string_view text) {
+  for (const char* at = text.data(); at < text.data() + text.size(); at = g_utf8_next_char(at)) {
+    if (!g_unichar_isspace(g_utf8_get_char(at))) return false;
+  }
+  return true;
+}
+
 // Whether pango finds no break opportunity inside `text`: laid out at width
-// 0 it stays one line.
+// 0 it stays one line, but for the white space that ends it (which hangs
+// past a line's end).
 bool unbreakable(const std::string& text) {
   const graphics::TextLook look{graphics::Font(graphics::Font::kSystemFamily, 10), graphics::Color::black(), false};
-  return graphics::ParagraphLayout(text, look, {}, 0, std::nullopt).lines().size() <= 1;
+  const graphics::ParagraphLayout alone(text, look, {}, 0, std::nullopt);
+  std::size_t shown = 0;
+  for (const auto& line : alone.lines()) shown += !blank(std::string_view(text).substr(line.start, line.length));
+  return shown <= 1;
 }
 
 }  // namespace
@@ -39,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzsupport::expect(box.rect.maxY() <= layout.scrollHeight() + kTolerance, "the scroll height reaches every line");
     const auto& paragraph = layout.paragraphs()[box.paragraph];
     if (paragraph.lines()[box.line].width > paragraph.width() + kTolerance) {
-      fuzzsupport::expect(unbreakable(layout.lineText(box)), "a line wider than its column cannot break");
+      fuzzsupport::expect(unbreakable(layout.lineText(box)), "a line wider than its paragraph cannot break");
     }
   }
   return 0;

@@ -13,6 +13,10 @@ namespace {
 // paragraph linear while the lines laid out twice (those at a piece's end)
 // stay a small part of it.
 constexpr std::size_t kLinesPerPiece = 16;
+// Where no line of a piece could break between words (a run with no break
+// opportunity, cut where the width ends), pango shapes what is left of the
+// run again for each line: there fewer lines to a piece cost less.
+constexpr std::size_t kLinesPerUnbreakablePiece = 5;
 constexpr std::size_t kSmallestPiece = 64;
 // No piece is wider than this unwrapped, whatever its font size (a byte is
 // at most about an em wide), which keeps pango's 32-bit units (1/1024 px)
@@ -117,7 +121,7 @@ class ParagraphLayout::Breaker {
     const std::string& text = paragraph_.text_;
     std::size_t start = 0;
     while (start < text.size()) {
-      const std::size_t wanted = std::clamp(static_cast<std::size_t>(kLinesPerPiece * bytesPerLine_),
+      const std::size_t wanted = std::clamp(static_cast<std::size_t>(linesPerPiece_ * bytesPerLine_),
                                             std::min(kSmallestPiece, largestPiece_), largestPiece_);
       const std::size_t end = pieceEnd(start, wanted);
       const std::vector<TextLine> lines = layOut(start, end);
@@ -130,6 +134,7 @@ class ParagraphLayout::Breaker {
         for (std::size_t i = 0; i < kept; ++i) place(lines[i]);
         const std::size_t next = lines[kept].start;
         bytesPerLine_ = static_cast<double>(next - start) / kept;
+        linesPerPiece_ = brokeOnlyInsideWords(start, lines, kept) ? kLinesPerUnbreakablePiece : kLinesPerPiece;
         start = next;
       } else if (wanted < largestPiece_) {
         bytesPerLine_ *= 2;  // the width holds more than the piece: try a longer one
@@ -175,6 +180,20 @@ class ParagraphLayout::Breaker {
     return lines;
   }
 
+  // Whether each of the first `count` lines of the piece laid out from
+  // `start` ended where no line may break, only a character may.
+  bool brokeOnlyInsideWords(std::size_t start, const std::vector<TextLine>& lines, std::size_t count) {
+    int attributeCount = 0;
+    const PangoLogAttr* attributes = pango_layout_get_log_attrs_readonly(layout_.get(), &attributeCount);
+    const char* text = paragraph_.text_.data() + start;
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::size_t end = lines[i + 1].start - start;
+      const long character = g_utf8_pointer_to_offset(text, text + end);
+      if (character >= attributeCount || attributes[character].is_line_break) return false;
+    }
+    return true;
+  }
+
   // A piece of the largest size that the width holds on one line (a very
   // wide column of very small text): the line ends at the piece's last break
   // opportunity, or at its end when it has none. Returns where the next starts.
@@ -215,6 +234,7 @@ class ParagraphLayout::Breaker {
   std::optional<double> lineHeight_;
   GObjectPtr<PangoLayout> layout_{pango_layout_new(sharedTextContext())};
   std::size_t largestPiece_ = 0;
+  std::size_t linesPerPiece_ = kLinesPerPiece;
   double bytesPerLine_ = 1;
   double top_ = 0;
 };

@@ -142,7 +142,7 @@ TEST(ParagraphLayoutTest, LongParagraphsAreLaidOutLinePerfectInPiecesOfAFewLines
     }
     EXPECT_EQ(next, c.text.size()) << c.name;
     const auto& work = paragraph.work();
-    EXPECT_LE(work.bytes, c.text.size() * 3 / 2) << c.name;
+    EXPECT_LE(work.bytes, c.text.size() * 2) << c.name;
     EXPECT_LE(work.largestPiece, 4096u) << c.name;
   }
 }
