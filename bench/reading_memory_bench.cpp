@@ -1,9 +1,14 @@
-// Peak resident memory of a reading run on each device: the headless host
-// opens a downloaded book whose chapter holds 40,000 characters, turns pages
-// by taps and by drags, shows and hides the controls, and goes back to the
-// shelf. The peak is the child's own (getrusage through wait4). Each device
-// runs several times; prints the medians and
-//   reading_peak_<device>_over_80mb ratio = X.XX    (target: at most 1.00)
+// Peak resident memory of the whole application reading, on each device, in
+// two runs of the headless host (the peak is the child's own, getrusage
+// through wait4; each run is repeated and the median kept):
+//   reading: a downloaded book whose chapter holds 40,000 characters opened,
+//     the first-run picture put away, pages turned by taps and by drags, the
+//     controls shown and hidden;
+//   app reading: launched on the shelf with a fresh home, a built-in book
+//     opened (the first-run picture and the controls up), three pages swiped.
+// Prints the medians and
+//   reading_peak_<device>_over_80mb ratio = X.XX        (target: at most 1.00)
+//   app_reading_peak_<device>_over_80mb ratio = X.XX    (target: at most 1.00)
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -13,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +32,7 @@ namespace {
 constexpr int kRuns = 3;
 constexpr double kTargetMB = 80;
 constexpr const char* kTitle = "长夜书";
+constexpr const char* kBuiltInTitle = "青石渡";
 
 struct Device {
   const char* name;
@@ -60,8 +67,16 @@ std::string chapterText() {
   return text;
 }
 
-fs::path homeWithLongChapter(const fs::path& root) {
+fs::path freshHome(const fs::path& root) {
   const fs::path home = root / "home";
+  std::error_code ec;
+  fs::remove_all(home, ec);
+  fs::create_directories(home);
+  return home;
+}
+
+fs::path homeWithLongChapter(const fs::path& root) {
+  const fs::path home = freshHome(root);
   const fs::path book = home / "Library" / "Caches" / "books" / kTitle;
   fs::create_directories(book);
   writeText(book / "spine.plist", stringArray("1.txt"));
@@ -84,10 +99,23 @@ std::string readingScript(const Device& device) {
   return script;
 }
 
+// Three swipes while the first-run picture and the controls are up; a tap
+// afterwards puts the picture away and shows the page reached.
+std::string appReadingScript(const Device& device) {
+  const std::string right = std::to_string(device.width - 20), middleY = std::to_string(device.height / 2);
+  const std::string middleX = std::to_string(device.width / 2);
+  std::string script = "wait 0.5\ntap \"" + std::string(kBuiltInTitle) + "\"\nwait 2\n";
+  for (int turn = 0; turn < 3; ++turn) script += "drag " + right + " " + middleY + " 20 " + middleY + " 0.3\nwait 1\n";
+  script += "tap " + middleX + " " + middleY + "\nwait 1\n";
+  script += "expect 页码 4/\n";
+  return script;
+}
+
 // The child's peak resident set in megabytes, or a negative number on failure.
-double peakOfRun(const fs::path& program, const fs::path& folder, const fs::path& home, const Device& device) {
+double peakOfRun(const fs::path& program, const fs::path& folder, const fs::path& home, const Device& device,
+                 const std::string& scriptText) {
   const std::string script = (folder / (std::string(device.name) + ".script")).string(), homeText = home.string();
-  writeText(script, readingScript(device));
+  writeText(script, scriptText);
   const char* argv[] = {program.c_str(), "--headless", "--device", device.name, "--script", script.c_str(),
                         "--home", homeText.c_str(), nullptr};
   pid_t pid = 0;
@@ -98,6 +126,24 @@ double peakOfRun(const fs::path& program, const fs::path& folder, const fs::path
   return usage.ru_maxrss / 1024.0;  // kilobytes on Linux
 }
 
+struct Run {
+  const char* name;
+  std::function<fs::path(const fs::path& root)> home;
+  std::function<std::string(const Device&)> script;
+};
+
+// The median peak of a run on a device in megabytes, or a negative number when a run failed.
+double medianPeak(const fs::path& program, const fs::path& root, const Run& run, const Device& device) {
+  std::vector<double> peaks;
+  for (int i = 0; i < kRuns; ++i) {
+    // A fresh home each run: the first-run picture shows every time.
+    const double peak = peakOfRun(program, root, run.home(root), device, run.script(device));
+    if (peak < 0) return -1;
+    peaks.push_back(peak);
+  }
+  return bench::median(peaks);
+}
+
 }  // namespace
 
 int main() {
@@ -105,25 +151,19 @@ int main() {
   std::string pattern = (fs::temp_directory_path() / "reading-memory-bench-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) return 1;
   const fs::path root = pattern;
+  const Run runs[] = {{"reading", homeWithLongChapter, readingScript}, {"app_reading", freshHome, appReadingScript}};
   int failures = 0;
-  for (const Device& device : kDevices) {
-    std::vector<double> peaks;
-    for (int run = 0; run < kRuns; ++run) {
-      // A fresh home each run: the first-run picture shows every time.
-      std::error_code ec;
-      fs::remove_all(root / "home", ec);
-      const double peak = peakOfRun(program, root, homeWithLongChapter(root), device);
+  for (const Run& run : runs) {
+    for (const Device& device : kDevices) {
+      const double peak = medianPeak(program, root, run, device);
       if (peak < 0) {
-        std::fprintf(stderr, "the reading run failed on %s\n", device.name);
+        std::fprintf(stderr, "the %s run failed on %s\n", run.name, device.name);
         ++failures;
-        break;
+        continue;
       }
-      peaks.push_back(peak);
+      std::printf("%s %s: peak %.1f MB (median of %d)\n", run.name, device.name, peak, kRuns);
+      std::printf("%s_peak_%s_over_80mb ratio = %.2f\n", run.name, device.name, peak / kTargetMB);
     }
-    if (peaks.empty()) continue;
-    const double peak = bench::median(peaks);
-    std::printf("%s: peak %.1f MB (median of %zu)\n", device.name, peak, peaks.size());
-    std::printf("reading_peak_%s_over_80mb ratio = %.2f\n", device.name, peak / kTargetMB);
   }
   std::error_code ec;
   fs::remove_all(root, ec);

@@ -14,9 +14,11 @@
 
 namespace {
 
-// Pages whose laid-out lines are kept: the three on screen, the two a turn
-// either way brings in next, and one turned away.
-constexpr std::size_t kKeptFrames = 6;
+// Pages whose laid-out lines are kept: those prepared ahead, the two a turn
+// either way brings in next and the two beside the page shown (for a page
+// view that lost its surface and draws again when it shows); the page shown
+// keeps its pixels.
+constexpr std::size_t kKeptFrames = 4;
 
 // The chapter file as UTF-8 text; an unreadable file, one above the size
 // limit or one that is not UTF-8 counts as empty, and an empty text shows as ".".
