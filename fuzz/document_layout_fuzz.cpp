@@ -1,6 +1,7 @@
 // Document layout: any page, laid out for a viewport, keeps every byte of
 // every paragraph on exactly one of its lines, in order; every line lies
-// inside its paragraph's width unless nothing in it can break; and the document's
+// inside its paragraph's width but for the white space that ends it, unless
+// nothing in it can break; and the document's
 // scroll size reaches every line.
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -51,8 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& box : layout.lines()) {    fuzzsupport::expect(box.rect.maxX() <= layout.scrollWidth() + kTolerance, "the scroll width reaches every line");
     fuzzsupport::expect(box.rect.maxY() <= layout.scrollHeight() + kTolerance, "the scroll height reaches every line");
     const auto& paragraph = layout.paragraphs()[box.paragraph];
-    if (paragraph.lines()[box.line].width > paragraph.width() + kTolerance) {
-      fuzzsupport::expect(unbreakable(layout.lineText(box)), "a line wider than its paragraph cannot break");
+    const auto& line = paragraph.lines()[box.line];
+    if (line.width > paragraph.width() + kTolerance) {
+      // Past the width lies only white space, or nothing in the line can break.
+      const std::size_t past = paragraph.offsetAt(box.line, paragraph.width() + kTolerance);
+      const std::string_view text(paragraph.text());
+      const bool spacePast = past >= line.start && blank(text.substr(past, line.start + line.length - past));
+      fuzzsupport::expect(spacePast || unbreakable(layout.lineText(box)), "a line wider than its paragraph cannot break");
     }
   }
   return 0;
