@@ -596,7 +596,9 @@ TEST_F(WebReaderTest, LeavingDetachesEverythingAndLetsTheScreenGo) {
     auto timer = r.clockTimer();
     auto web = r.webView();
     auto interstitial = r.interstitial();
+    auto banner = r.adView();
     ASSERT_TRUE(timer && timer->isValid());
+    ASSERT_TRUE(banner && banner->delegate() && banner->browserDelegate() && interstitial->browserDelegate());
     r.reloadView();  // a load under way when the reader is left
     r.goback();
     EXPECT_EQ(bench.nav->topViewController(), bench.nav->viewControllers().front().get());
@@ -608,6 +610,8 @@ TEST_F(WebReaderTest, LeavingDetachesEverythingAndLetsTheScreenGo) {
     EXPECT_TRUE(web->scrollView()->delegate().expired());
     EXPECT_FALSE(r.interstitial());
     EXPECT_TRUE(interstitial->isStopped());
+    EXPECT_FALSE(interstitial->delegate() || interstitial->browserDelegate());
+    EXPECT_FALSE(banner->delegate() || banner->browserDelegate()) << "the banner stays, told nothing more";
     bench.reader.reset();
     bench.settle(120);
   }
