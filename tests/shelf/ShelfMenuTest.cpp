@@ -222,7 +222,12 @@ TEST_F(ShelfMenu, EditingStatesAndTheChoiceThatEndsWithThem) {
       {"menu: hide", [this] { chooseMenuItem(0); }, true, "完成", true},
       {"menu: restore", [this] { chooseMenuItem(1); }, true, "完成", true},
       {"menu: editing", [this] { chooseMenuItem(3); }, true, "完成", true},
-      {"restore built-in books", [this] { screen->resetBuildInBooks(nullptr); }, true, "完成", true},
+      {"restore built-in books",
+       [this] {
+         screen->resetBuildInBooks(nullptr);
+         EXPECT_EQ(lastTip(), "内置书籍已恢复.");
+       },
+       true, "完成", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.event);
