@@ -180,6 +180,11 @@ TEST_F(Downloads, CancelAllEmptiesTheQueueAndEveryRowOffersTheDownloadAgain) {
   queue.download(waiting, "乙", second);
   ASSERT_EQ(tabBar->badges.back(), "3");
   ASSERT_TRUE(world.runUntil([&] { return server.arrivals("a.zip") == 1 && server.arrivals("c.zip") == 1; }));
+  // On disk as they are queued, for the next launch to resume should this process end.
+  EXPECT_TRUE(world.runUntil([] {
+    const UserDefaults onDisk(UserDefaults::standard().file());
+    return onDisk.getDictionary(kDownloadingQueueKey).value_or(foundation::Dictionary{}).size() == 3;
+  }));
 
   queue.cancelAllDownloads();
   EXPECT_TRUE(downloadingQueue().empty());
