@@ -69,6 +69,16 @@ class ShelfMenu : public ShelfScreen {
     return UserDefaults::standard().getString(shelf::kCurrentCategoryKey);
   }
 
+  void tapButton(const std::shared_ptr<ui::Button>& button) {
+    ui::TouchInjector(*window).tap(
+        button->convertPointToView({button->bounds().midX(), button->bounds().midY()}, nullptr));
+    settle(0.3);
+  }
+  std::size_t panelsOnTheShelf() const {
+    std::size_t panels = 0;
+    for (const auto& child : screen->view()->subviews()) panels += std::dynamic_pointer_cast<PopoverPanel>(child) != nullptr;
+    return panels;
+  }
   // The menu through its button, then one of its rows, then the panel's going.
   void chooseMenuItem(int index) {
     auto menu = buttonTitled(screen->view(), "菜单");
@@ -246,6 +256,9 @@ TEST_F(ShelfMenu, EditingStatesAndTheChoiceThatEndsWithThem) {
 
     EXPECT_EQ(screen->isEditingMode(), c.editingAfter);
     EXPECT_EQ(leftTitle(), c.leftAfter);
+    for (int i = 0; i < static_cast<int>(screen->allBooks().size()); ++i) {
+      EXPECT_EQ(tileShakes(i), c.editingAfter) << "tile " << i;
+    }
     EXPECT_EQ(screen->allBooks().front() != before.front(), c.listRebuilt);
     EXPECT_EQ(screen->editingModeButton()->alpha(), c.editingModeButtonShown ? 1.0 : 0.0);
     // Nothing stays chosen that the user cannot see chosen.
@@ -256,6 +269,38 @@ TEST_F(ShelfMenu, EditingStatesAndTheChoiceThatEndsWithThem) {
     EXPECT_EQ(lastTip(), "请点击选择要删除的书...");
     EXPECT_FALSE(screen->deleteAlert());
     EXPECT_TRUE(fs::exists(downloadedFolder("丙")));
+  }
+}
+
+TEST_F(ShelfMenu, TheEditingModeButtonHiddenByExitEditingModeIsShownByTheEditButtonAndTheMenu) {
+  struct Case {
+    std::string way;
+    std::function<void()> act;
+    bool editingAfter;
+  };
+  const Case cases[] = {
+      {"edit button", [this] { screen->edit_clicked(nullptr); }, true},
+      {"menu: editing", [this] { chooseMenuItem(3); }, true},
+      {"edit button leaving an editing begun by a long press",
+       [this] {
+         longPressGrid();
+         ASSERT_TRUE(screen->isEditingMode());
+         ASSERT_EQ(screen->editingModeButton()->alpha(), 0.0) << "a long press leaves the button alone";
+         screen->edit_clicked(nullptr);
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.way);
+    showShelf();
+    screen->exitEditingMode(nullptr);
+    ASSERT_EQ(screen->editingModeButton()->alpha(), 0.0);
+
+    c.act();
+
+    EXPECT_EQ(screen->isEditingMode(), c.editingAfter);
+    EXPECT_EQ(screen->editingModeButton()->alpha(), 1.0);
+    EXPECT_EQ(screen->editingModeButton()->titleColor(ui::ControlStates::normal), graphics::Color::black());
   }
 }
 
@@ -324,10 +369,12 @@ TEST_F(ShelfMenu, TheCategoryPanelAndTheActionViewTakeTheirPlacesOnEachDevice) {
     graphics::Point arrow;
   } cases[] = {{"phone", {0, 0, 320, 480}, {160, 1}},
                {"phone568", {0, 0, 320, 568}, {160, 1}},
-               {"tablet", {0, 0, 768, 1024}, {384, 1}}};
+               {"tablet", {0, 0, 768, 1024}, {384, 1}},
+               // A screen taller than the interface file's: the action view still lies along the bottom.
+               {"phone", {0, 0, 320, 600}, {160, 1}}};
   writeShelf();
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.device);
+    SCOPED_TRACE(testing::Message() << c.device << " " << c.screen.size.height);
     testsupport::ScopedDevice device(c.device);
     show(c.screen);
     screen->editcat_Clicked(nullptr);
@@ -433,8 +480,48 @@ TEST_F(ShelfMenu, TheTitleButtonSwitchesTheCategoryWithoutMovingAnything) {
   EXPECT_EQ(titlesOf(screen->allBooks()), Titles{"甲"});
   EXPECT_EQ(categoryTitle(), "武侠");
   EXPECT_EQ(shelf::readCategoryTitles("武侠"), Titles{"甲"});
+  // On disk at once, not only when the application goes to the background: a launch after a crash shows it too.
+  EXPECT_TRUE(world.runUntil([] {
+    const UserDefaults onDisk(UserDefaults::standard().file());
+    return onDisk.getString(shelf::kCurrentCategoryKey) == "武侠";
+  }));
   screen->editcat_Clicked(nullptr);
   chooseCategoryRow(1);
+  EXPECT_EQ(titlesOf(screen->allBooks()), (Titles{"丙", "丁", "甲", "乙"}));
+}
+
+TEST_F(ShelfMenu, TheTitleButtonTappedWhileTheCategoryPanelShowsPutsOnePanelInItsPlace) {
+  showShelf();
+  ASSERT_TRUE(shelf::writeAllCategories({"武侠"}));
+  ASSERT_TRUE(shelf::writeCategoryTitles("武侠", {"甲"}));
+  auto title = buttonTitled(screen->navigationItem().titleView(), "全部");
+  ASSERT_TRUE(title);
+  tapButton(title);
+  auto first = screen->shownPanel();
+  ASSERT_TRUE(first);
+  // The panel covers the shelf's view only: the title button in the bar above it can still be tapped.
+  tapButton(title);
+  settle();
+  EXPECT_TRUE(first->isDismissed());
+  EXPECT_FALSE(first->superview());
+  ASSERT_TRUE(screen->shownPanel());
+  EXPECT_NE(screen->shownPanel(), first);
+  EXPECT_EQ(panelsOnTheShelf(), 1u);
+
+  chooseCategoryRow(3);
+  EXPECT_EQ(categoryTitle(), "武侠");
+  EXPECT_EQ(titlesOf(screen->allBooks()), Titles{"甲"});
+  EXPECT_FALSE(screen->shownPanel());
+  EXPECT_EQ(panelsOnTheShelf(), 0u);
+}
+
+TEST_F(ShelfMenu, RestoringTheBuiltInBooksBringsBackWhatTheMenuHid) {
+  showShelf();
+  chooseMenuItem(0);
+  ASSERT_EQ(titlesOf(screen->allBooks()), (Titles{"丙", "丁"}));
+  screen->resetBuildInBooks(nullptr);
+  EXPECT_EQ(lastTip(), "内置书籍已恢复.");
+  EXPECT_TRUE(shelf::deletedBooks().empty());
   EXPECT_EQ(titlesOf(screen->allBooks()), (Titles{"丙", "丁", "甲", "乙"}));
 }
 
