@@ -39,17 +39,22 @@ void Slider::setValue(double value) {
 
 void Slider::setMinimumValue(double minimum) {
   if (!std::isfinite(minimum)) return;
-  minimum_ = minimum;
-  maximum_ = std::max(maximum_, minimum_);
-  value_ = std::clamp(value_, minimum_, maximum_);
-  setNeedsDisplay();
+  setRange(minimum, std::max(maximum_, minimum));
 }
 
 void Slider::setMaximumValue(double maximum) {
   if (!std::isfinite(maximum)) return;
+  setRange(std::min(minimum_, maximum), maximum);
+}
+
+// A page that reports its place at every draw sets the same range again:
+// the thumb is drawn again only when it would look different.
+void Slider::setRange(double minimum, double maximum) {
+  const double value = std::clamp(value_, minimum, maximum);
+  if (minimum == minimum_ && maximum == maximum_ && value == value_) return;
+  minimum_ = minimum;
   maximum_ = maximum;
-  minimum_ = std::min(minimum_, maximum_);
-  value_ = std::clamp(value_, minimum_, maximum_);
+  value_ = value;
   setNeedsDisplay();
 }
 

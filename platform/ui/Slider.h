@@ -70,6 +70,7 @@ class Slider : public Control {
  private:
   graphics::Size thumbSize() const;
   double fraction() const;
+  void setRange(double minimum, double maximum);
   void changeValueByTouch(double value);
   void drawTrack(graphics::Context& context, const graphics::Rect& track, double split);
   void drawThumb(graphics::Context& context, const graphics::Rect& thumb);

@@ -88,6 +88,33 @@ TEST(Slider, ValuesAreClampedWhenSetSoTheOrderOfSettingCounts) {
   EXPECT_EQ(slider.maximumValue(), 12);
 }
 
+// A page reports its place at every draw; the slider is drawn again only
+// when the range or the value it shows changed.
+TEST(Slider, IsMarkedForDrawingOnlyWhenWhatItShowsChanges) {
+  testsupport::TestWorld world;
+  SliderScene scene;  // 1..11
+  scene.slider->setValue(4);
+  struct Step {
+    const char* what;
+    double argument;
+    bool redraws;
+  };
+  const Step steps[] = {
+      {"value", 4, false}, {"max", 11, false}, {"min", 1, false}, {"value", 5, true},
+      {"max", 12, true},   {"min", 2, true},   {"max", 3, true},   {"value", 7, false},  // 7 is clamped to 3, as before
+      {"min", 3, true},    {"max", 3, false},
+  };
+  for (const Step& step : steps) {
+    scene.window->displayIfNeeded();
+    ASSERT_FALSE(scene.slider->needsDisplay());
+    const std::string what = step.what;
+    if (what == "max") scene.slider->setMaximumValue(step.argument);
+    else if (what == "min") scene.slider->setMinimumValue(step.argument);
+    else scene.slider->setValue(step.argument);
+    EXPECT_EQ(scene.slider->needsDisplay(), step.redraws) << what << " " << step.argument;
+  }
+}
+
 TEST(Slider, DraggingTheThumbMapsXToTheValueAndReportsEachChange) {
   testsupport::TestWorld world;
   SliderScene scene;
