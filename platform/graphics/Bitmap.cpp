@@ -1,6 +1,9 @@
 #include "platform/graphics/Bitmap.h"
 
+#include <sys/mman.h>
+
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/foundation/Files.h"
@@ -18,6 +21,44 @@ int pixelsFor(double points, double scale) {
   return pixels > codec::kMaxImageSide ? 0 : static_cast<int>(pixels);
 }
 
+// Pixels of a large bitmap are mapped from the system for the bitmap alone
+// and given back when it goes. Through malloc, a freed window-sized surface
+// would stay in the heap for the next (glibc serves large blocks from the
+// heap once one has been freed) and keep its pages whether or not anything
+// reuses them; mapped, the pages nothing draws on are never even touched.
+constexpr std::size_t kSmallestMappedBytes = 256 * 1024;
+
+struct Mapping {
+  void* pixels;
+  std::size_t bytes;
+};
+
+const cairo_user_data_key_t kMappingKey{};
+
+void unmap(void* data) {
+  auto* mapping = static_cast<Mapping*>(data);
+  munmap(mapping->pixels, mapping->bytes);
+  delete mapping;
+}
+
+cairo_surface_t* createSurface(cairo_format_t format, int width, int height) {
+  const int stride = cairo_format_stride_for_width(format, width);
+  const std::size_t bytes = stride > 0 ? static_cast<std::size_t>(stride) * static_cast<std::size_t>(height) : 0;
+  if (bytes < kSmallestMappedBytes) return cairo_image_surface_create(format, width, height);
+  void* pixels = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (pixels == MAP_FAILED) return nullptr;
+  auto* mapping = new Mapping{pixels, bytes};
+  cairo_surface_t* surface =
+      cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels), format, width, height, stride);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_set_user_data(surface, &kMappingKey, mapping, unmap) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    unmap(mapping);
+    return nullptr;
+  }
+  return surface;
+}
+
 }  // namespace
 
 Bitmap::Bitmap(Size size, double scale)
@@ -31,7 +72,7 @@ Bitmap::Bitmap(int pixelWidth, int pixelHeight, double scale) : scale_(saneScale
     pixelHeight_ = pixelHeight;
   }
   // A zero-sized surface still accepts (and ignores) drawing, so callers need no special case.
-  surface_ = adoptSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth_, pixelHeight_));
+  surface_ = adoptSurface(createSurface(CAIRO_FORMAT_ARGB32, pixelWidth_, pixelHeight_));
   if (!surface_) {
     foundation::logError("cannot make a bitmap of " + std::to_string(pixelWidth) + "x" + std::to_string(pixelHeight));
     pixelWidth_ = pixelHeight_ = 0;
