@@ -204,6 +204,11 @@ TEST_F(BookListScreen, ReadStoresTheBookForTheShelfAndSwitchesToIt) {
   EXPECT_EQ(store.getString(catalogue::kCurrentBookKey), "书3");
   EXPECT_TRUE(store.boolForKey(catalogue::kFromDownloadKey));
   EXPECT_EQ(tabs->selectedIndex(), static_cast<std::size_t>(catalogue::kShelfTab));
+  // On disk without waiting for the background, should the process end before it.
+  world.settle();
+  const foundation::UserDefaults onDisk(store.file());
+  EXPECT_EQ(onDisk.getString(catalogue::kCurrentBookKey), "书3");
+  EXPECT_TRUE(onDisk.boolForKey(catalogue::kFromDownloadKey));
 }
 
 TEST_F(BookListScreen, ATappedRowShowsItsDescriptionInAPanelAndStaysSelected) {

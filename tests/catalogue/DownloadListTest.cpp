@@ -269,6 +269,11 @@ TEST_F(DownloadListScreen, AFinishedBookIsHandedToTheShelfAndTheListCloses) {
   EXPECT_EQ(store.getString("currentBook"), "甲");
   EXPECT_EQ(store.getBool("fromDownload"), true);
   EXPECT_FALSE(isShown());
+  // On disk without waiting for the background, should the process end before it.
+  world.settle();
+  const UserDefaults onDisk(store.file());
+  EXPECT_EQ(onDisk.getString("currentBook"), "甲");
+  EXPECT_EQ(onDisk.getBool("fromDownload"), true);
 }
 
 TEST_F(DownloadListScreen, SearchSelectsTheSearchTabAndClosesTheList) {
@@ -293,6 +298,37 @@ TEST_F(DownloadListScreen, TheCloseButtonDismissesAndTheTimerNeverReachesAListTh
   EXPECT_TRUE(weak.expired());
   settle(0.3);
   EXPECT_FALSE(timer->isValid());
+}
+
+// Over tabs without a search tab, or over a screen with no tabs, "取消"
+// still cancels and "搜索" still closes the list; no other tab's badge changes.
+TEST_F(DownloadListScreen, CancelAndSearchWorkWithoutASearchTabBeneath) {
+  std::vector<std::shared_ptr<ui::ViewController>> three;
+  for (int i = 0; i < 3; ++i) three.push_back(std::make_shared<ui::ViewController>());
+  tabs->setViewControllers(three);
+  three[2]->tabBarItem().setBadgeValue("1");
+  startHeldDownload("慢书");
+  present();
+  barButton(true)->sendActionsForControlEvents(ui::ControlEvent::touchUpInside);
+  EXPECT_TRUE(catalogue::downloadingQueue().empty());
+  EXPECT_EQ(three[2]->tabBarItem().badgeValue(), "1");
+  barButton(false)->sendActionsForControlEvents(ui::ControlEvent::touchUpInside);
+  settle(1);
+  EXPECT_FALSE(isShown());
+  EXPECT_EQ(tabs->selectedIndex(), 0u);
+
+  auto plain = std::make_shared<ui::ViewController>();
+  window->setRootViewController(plain);
+  startHeldDownload("急书");
+  list = std::make_shared<DownloadViewController>();
+  plain->presentViewController(std::make_shared<ui::NavigationController>(list), false);
+  window->layoutIfNeeded();
+  barButton(true)->sendActionsForControlEvents(ui::ControlEvent::touchUpInside);
+  EXPECT_TRUE(catalogue::downloadingQueue().empty());
+  EXPECT_TRUE(plain->presentedViewController());
+  barButton(false)->sendActionsForControlEvents(ui::ControlEvent::touchUpInside);
+  settle(1);
+  EXPECT_FALSE(plain->presentedViewController());
 }
 
 // Draws the list with both sections into the build folder, to be looked at.
