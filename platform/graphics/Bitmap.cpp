@@ -61,22 +61,24 @@ cairo_surface_t* createSurface(cairo_format_t format, int width, int height) {
 
 }  // namespace
 
-Bitmap::Bitmap(Size size, double scale)
-    : Bitmap(pixelsFor(size.width, saneScale(scale)), pixelsFor(size.height, saneScale(scale)), scale) {
+Bitmap::Bitmap(Size size, double scale, PixelFormat format)
+    : Bitmap(pixelsFor(size.width, saneScale(scale)), pixelsFor(size.height, saneScale(scale)), scale, format) {
   if (!isEmpty()) size_ = size;
 }
 
-Bitmap::Bitmap(int pixelWidth, int pixelHeight, double scale) : scale_(saneScale(scale)) {
+Bitmap::Bitmap(int pixelWidth, int pixelHeight, double scale, PixelFormat format)
+    : scale_(saneScale(scale)), format_(format) {
   if (pixelWidth > 0 && pixelHeight > 0 && pixelWidth <= codec::kMaxImageSide && pixelHeight <= codec::kMaxImageSide) {
     pixelWidth_ = pixelWidth;
     pixelHeight_ = pixelHeight;
   }
   // A zero-sized surface still accepts (and ignores) drawing, so callers need no special case.
-  surface_ = adoptSurface(createSurface(CAIRO_FORMAT_ARGB32, pixelWidth_, pixelHeight_));
+  const cairo_format_t cairoFormat = format == PixelFormat::coverage ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32;
+  surface_ = adoptSurface(createSurface(cairoFormat, pixelWidth_, pixelHeight_));
   if (!surface_) {
     foundation::logError("cannot make a bitmap of " + std::to_string(pixelWidth) + "x" + std::to_string(pixelHeight));
     pixelWidth_ = pixelHeight_ = 0;
-    surface_ = adoptSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 0, 0));
+    surface_ = adoptSurface(cairo_image_surface_create(cairoFormat, 0, 0));
   }
   cairo_surface_set_device_scale(surface_.get(), scale_, scale_);
   size_ = {pixelWidth_ / scale_, pixelHeight_ / scale_};
@@ -96,6 +98,7 @@ Color Bitmap::pixelAt(int x, int y) const {
   cairo_surface_flush(surface_.get());
   const unsigned char* data = cairo_image_surface_get_data(surface_.get());
   const int stride = cairo_image_surface_get_stride(surface_.get());
+  if (format_ == PixelFormat::coverage) return {0, 0, 0, data[size_t(y) * size_t(stride) + size_t(x)] / 255.0};
   const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(data + size_t(y) * size_t(stride))[x];
   const double a = (p >> 24) / 255.0;
   if (a == 0) return Color::clear();

@@ -97,6 +97,8 @@ std::optional<graphics::Size> contentSize(const View& view) {
 std::optional<bool> opaqueContent(const View& view, const LayerState& state) {
   if (view.layer().cornerRadius() > 0) return std::nullopt;
   const Rect shape{0, 0, state.bounds.width(), state.bounds.height()};
+  // An inked view's drawing is coverage only: what it declares opaque is its background.
+  if (view.ink()) return view.isOpaque() && !state.backgroundColor.isClear() ? std::optional(false) : std::nullopt;
   if (view.isOpaque()) {
     if (const auto size = contentSize(view); size && placeContent(view.contentMode(), *size, shape) == shape) return true;
   }
@@ -196,6 +198,13 @@ void drawBacking(cairo_t* cr, const View& view, const Rect& shape, double alpha,
   cairo_save(cr);
   cairo_translate(cr, place.x(), place.y());
   cairo_scale(cr, place.width() / size.width, place.height() / size.height);
+  if (backing->format() == graphics::PixelFormat::coverage) {
+    const graphics::Color ink = view.ink().value_or(graphics::Color::black());
+    cairo_set_source_rgba(cr, ink.red, ink.green, ink.blue, ink.alpha * alpha);
+    cairo_mask_surface(cr, backing->cairoSurface(), 0, 0);
+    cairo_restore(cr);
+    return;
+  }
   cairo_set_source_surface(cr, backing->cairoSurface(), 0, 0);
   // An opaque cover replaces what is under it: no blending, nothing cleared first.
   if (replace) cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);

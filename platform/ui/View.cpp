@@ -221,6 +221,14 @@ void View::notifyDidMoveToWindow() {
 
 void View::draw(graphics::Context&, const Rect&) { baseDrawCalled_ = true; }
 
+void View::setInk(std::optional<graphics::Color> ink) {
+  const bool formatChanges = ink.has_value() != ink_.has_value();
+  ink_ = ink;
+  if (!formatChanges) return;
+  layer_.backing_.reset();  // drawn again in the other form
+  needsDisplay_ = true;
+}
+
 void View::displayIfNeeded(double scale, bool shown, std::uint64_t pass) {
   if (!drawsContent_) {
     needsDisplay_ = false;
@@ -241,14 +249,18 @@ void View::displayIfNeeded(double scale, bool shown, std::uint64_t pass) {
   needsDisplay_ = false;
   // A surface someone else still holds (a transition's snapshot) is theirs now.
   const bool shared = backing && backing->sharedSurface().use_count() > 1;
+  const auto format = ink_ ? graphics::PixelFormat::coverage : graphics::PixelFormat::color;
   if (!backing || shared || backing->size() != bounds_.size || backing->scale() != scale) {
-    backing.emplace(bounds_.size, scale);
-  } else if (!opaque_) {
-    backing->clear();  // an opaque view paints every point anyway
+    backing.emplace(bounds_.size, scale, format);
+  } else if (!opaque_ || ink_) {
+    backing->clear();  // an opaque view paints every point anyway (an inked one only its background)
   }
   baseDrawCalled_ = false;
   {
     graphics::Context context(*backing);
+    // Coverage adds up: for text in one colour the same as blending, and
+    // much cheaper for cairo to lay glyphs into a coverage surface with.
+    if (ink_) cairo_set_operator(context.cairo(), CAIRO_OPERATOR_ADD);
     context.translate(-bounds_.x(), -bounds_.y());
     draw(context, bounds_);
   }

@@ -88,9 +88,19 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   }
   // Whether the view's draw() paints every point of its bounds with opaque
   // paint (a hint, as on other toolkits): compositing then draws nothing
-  // that lies wholly beneath it.
+  // that lies wholly beneath it. For a view with an ink: whether its
+  // background does.
   bool isOpaque() const { return opaque_; }
   void setOpaque(bool opaque) { opaque_ = opaque; }
+  // A view whose drawing is all in one colour (text in one ink) can keep only
+  // how much of each pixel the drawing covers: one byte a pixel instead of
+  // four. With an ink, draw() paints into such a coverage surface (what it
+  // paints counts only by its alpha, and adds up where it overlaps) and
+  // compositing lays the ink through it over the background. Choose it
+  // before the view first draws; the colour may change at any time and shows
+  // at the next render.
+  const std::optional<graphics::Color>& ink() const { return ink_; }
+  void setInk(std::optional<graphics::Color> ink);
   Layer& layer() { return layer_; }
   const Layer& layer() const { return layer_; }
 
@@ -242,6 +252,7 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   graphics::Fill backgroundColor_;
   bool clipsToBounds_ = false;
   bool opaque_ = false;
+  std::optional<graphics::Color> ink_;
   ContentMode contentMode_ = ContentMode::scaleToFill;
   Layer layer_;
   int tag_ = 0;

@@ -61,3 +61,24 @@ TEST(BitmapTest, PixelsStartClearAreSharedByCopiesAndOutliveTheBitmapWhileHeld) 
     EXPECT_TRUE(sameColor(pixelOfSurface(held.get(), 0, 0), kClear));
   }
 }
+
+// A coverage bitmap keeps one byte a pixel, whatever colour is drawn: how
+// much of the pixel the drawing covered, read as black of that alpha.
+TEST(BitmapTest, ACoverageBitmapKeepsOnlyHowMuchOfEachPixelIsCovered) {
+  for (const Size size : {Size{10, 10}, Size{768, 1024}}) {
+    SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
+    Bitmap coverage(size, 2, PixelFormat::coverage);
+    EXPECT_EQ(coverage.format(), PixelFormat::coverage);
+    ASSERT_EQ(cairo_image_surface_get_format(coverage.cairoSurface()), CAIRO_FORMAT_A8);
+    EXPECT_EQ(coverage.pixelWidth(), static_cast<int>(size.width * 2));
+    {
+      Context context(coverage);
+      context.fillRect({0, 0, 2, 2}, kRed);
+      context.fillRect({2, 0, 2, 2}, Color::rgb(0, 0, 1, 0.5));
+    }
+    EXPECT_TRUE(sameColor(coverage.pixelAt(1, 1), Color::black()));
+    EXPECT_TRUE(sameColor(coverage.pixelAt(5, 1), Color::black().withAlpha(0.5)));
+    EXPECT_TRUE(sameColor(coverage.pixelAt(9, 1), kClear));
+    EXPECT_TRUE(sameColor(coverage.pixelAt(-1, 1), kClear));
+  }
+}
