@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/foundation/Device.h"
 #include "platform/foundation/Paths.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Context.h"
@@ -10,7 +11,10 @@
 #include "platform/ui/Window.h"
 #include "reader/JJChapter.h"
 #include "reader/JJTextView.h"
+#include "reader/PageDrawing.h"
+#include "reader/ReadStyle.h"
 #include "reader/UserProfile.h"
+#include "tests/support/PixelComparison.h"
 #include "tests/support/TestEnvironment.h"
 
 using graphics::Rect;
@@ -107,4 +111,48 @@ TEST_F(JJTextViewTest, AReaderThatHasGoneIsNeverCalled) {
   EXPECT_TRUE(watched.expired());
   EXPECT_EQ(calls, 0);
   EXPECT_GT(darkestInRows(shot, 0, shot.pixelHeight()), 0.6);
+}
+
+// A tablet's page keeps its text as the view's ink, a byte a pixel, over the
+// style's paper as its background, and shows exactly the page a surface of
+// the paper with the text drawn on it in the chapter's colour shows, in a
+// day style and in the night style alike. A phone's page stays in full colour.
+TEST(JJTextViewDevices, ATabletPageKeepsItsTextAsInkAndShowsAsInFullColour) {
+  struct Case {
+    const char* device;
+    int32_t style;
+    graphics::PixelFormat format;
+  };
+  for (const Case& c : {Case{"tablet", 0, graphics::PixelFormat::coverage},
+                        Case{"tablet", ReadStyle::kNightStyleIndex, graphics::PixelFormat::coverage},
+                        Case{"phone", ReadStyle::kNightStyleIndex, graphics::PixelFormat::color}}) {
+    SCOPED_TRACE(testing::Message() << c.device << ", style " << c.style);
+    testsupport::TestWorld world;
+    testsupport::ScopedDevice device{c.device};
+    UserProfile::resetForLaunch();
+    UserProfile::setUserReadStyleIndex(c.style);
+    const auto info = foundation::Device::current();
+    const Rect whole(0, 0, info.screenWidth, info.screenHeight);
+    auto window = std::make_shared<ui::Window>(whole);
+    auto page = std::make_shared<JJTextView>(whole);
+    auto reader = std::make_shared<FakeReader>();
+    reader->chapter = std::make_unique<JJChapter>(
+        (foundation::bundleDirectory() / "epubs" / "青石渡" / "chapter01.txt").string());
+    page->setController(reader);
+    window->addSubview(page);
+    const graphics::Bitmap shot = window->render(2);
+    ASSERT_NE(page->layer().backing(), nullptr);
+    EXPECT_EQ(page->layer().backing()->format(), c.format);
+    ASSERT_TRUE(reader->chapter->contentsAttributes());
+    EXPECT_EQ(reader->chapter->contentsAttributes()->color, ReadStyle::current().textColor());
+
+    graphics::Bitmap expected(whole.size, 2);
+    {
+      graphics::Context context(expected);
+      context.fillRect(whole, graphics::Fill::pattern(graphics::Image::named(ReadStyle::current().backgroundImg())));
+      ASSERT_NE(drawChapterPage(context, *reader->chapter, 0, whole.size), nullptr);
+    }
+    EXPECT_EQ(testsupport::pixelDifference(shot, expected), "");
+    UserProfile::resetForLaunch();
+  }
 }
