@@ -105,7 +105,8 @@ void BookViewController::addPageTurnTransition(bool forward) {
   transition.subtype = forward ? ui::TransitionSubtype::fromRight : ui::TransitionSubtype::fromLeft;
   transition.duration = 0.2;
   transition.timingFunction = ui::TimingFunction::easeIn();
-  // The page turned away leaves the screen: its surface holds the snapshot.
+  // The page turned away leaves the screen: its surface holds the snapshot
+  // (a page kept in full colour; a tablet's inked page has no surface that can).
   if (textView1_ && textView2_ && textView3_) transition.reusesSurfaceOf = viewsBySlot()[1];
   nav->view()->layer().addAnimation(transition);
 }
