@@ -314,7 +314,8 @@ bool paintsContentOnlyWithAlpha(cairo_t* cr, const View& view, const LayerState&
   const auto& layer = view.layer();
   if (!view.subviews().empty() || layer.presentation().transition || !state.backgroundColor.isClear()) return false;
   if (layer.borderWidth() > 0 && !layer.borderColor().isClear()) return false;
-  if (!contentSize(view)) return false;
+  // An ink faded as it is laid rounds otherwise than its laid pixels faded.
+  if (!contentSize(view) || view.ink()) return false;
   const Rect shape{0, 0, state.bounds.width(), state.bounds.height()};
   if (view.clipsToBounds() && (layer.cornerRadius() > 0 || !landsOnWholePixels(cr, shape))) return false;
   return contentLandsPixelForPixel(cr, view, shape);

@@ -84,6 +84,8 @@ TEST(Ink, ShowsAsTheSameDrawingInTheInksColour) {
       {"on nothing", darkGray, Fill(), {10, 10, 130, 60}, 1},
       {"half a point off", Color::black(), Fill::pattern(stripedTile()), {10.5, 9.5, 130, 60}, 1},
       {"translucent", blue, Fill::pattern(stripedTile()), {10, 10, 130, 60}, 0.6},
+      {"translucent on nothing", darkGray, Fill(), {10, 10, 130, 60}, 0.6},
+      {"translucent on nothing, half a point off", blue, Fill(), {10.5, 10, 130, 60}, 0.35},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
