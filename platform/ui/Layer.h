@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -99,17 +100,31 @@ class Layer {
   const graphics::Bitmap* backing() const { return backing_ ? &*backing_ : nullptr; }
   // Lets go of the drawn surface (whoever shares it keeps it); a view that
   // shows is drawn again at the next display pass.
-  void releaseBacking() { backing_.reset(); }
+  void releaseBacking() {
+    backing_.reset();
+    contentChanged();
+  }
 
   // An image shown as the content of a view that does not draw, laid into
   // the bounds by the view's content mode. Compositing paints it straight
   // from the image's own pixels: a picture on screen costs no second copy.
   const graphics::Image& contents() const { return contents_; }
-  void setContents(graphics::Image image) { contents_ = std::move(image); }
+  void setContents(graphics::Image image) {
+    contents_ = std::move(image);
+    contentChanged();
+  }
+
+  // Counts the changes of what the layer shows as its content: each draw
+  // into its surface, the surface let go of, a new image. What put the
+  // frame together last sees by it that the content must be shown again.
+  std::uint64_t contentVersion() const { return contentVersion_; }
 
  private:
   friend class View;
+  void contentChanged() { ++contentVersion_; }
+
   View* owner_ = nullptr;  // the view this layer is part of
+  std::uint64_t contentVersion_ = 0;
   double cornerRadius_ = 0;
   double borderWidth_ = 0;
   graphics::Color borderColor_ = graphics::Color::black();

@@ -1,6 +1,7 @@
 #include "platform/ui/View.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/foundation/Log.h"
 #include "platform/graphics/Bitmap.h"
@@ -15,9 +16,18 @@ using graphics::Point;
 using graphics::Rect;
 using graphics::Size;
 
-View::View() { layer_.owner_ = this; }
+namespace {
 
-View::View(const Rect& frame) {
+std::uint64_t nextSerialNumber() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
+
+}  // namespace
+
+View::View() : serialNumber_(nextSerialNumber()) { layer_.owner_ = this; }
+
+View::View(const Rect& frame) : serialNumber_(nextSerialNumber()) {
   layer_.owner_ = this;
   setFrame(frame);
 }
@@ -211,7 +221,10 @@ void View::notifyWillMoveToWindow(Window* newWindow) {
 }
 
 void View::notifyDidMoveToWindow() {
-  if (!window()) layer_.backing_.reset();  // drawn again when it joins a window
+  if (!window() && layer_.backing_) {
+    layer_.backing_.reset();  // drawn again when it joins a window
+    layer_.contentChanged();
+  }
   didMoveToWindow();
   const auto subviews = subviews_;
   for (auto& subview : subviews) subview->notifyDidMoveToWindow();
@@ -239,7 +252,10 @@ void View::displayIfNeeded(double scale, bool shown, std::uint64_t pass) {
   if (!shown || bounds_.isEmpty()) {
     // Pixels nobody sees are memory for nothing, but a page a swipe has just
     // uncovered and covered again is kept a moment, not drawn at every frame.
-    if (needsDisplay_ || bounds_.isEmpty() || pass - lastShownPass_ > Window::kPassesKeptUnseen) backing.reset();
+    if (backing && (needsDisplay_ || bounds_.isEmpty() || pass - lastShownPass_ > Window::kPassesKeptUnseen)) {
+      backing.reset();
+      layer_.contentChanged();
+    }
     if (!needsDisplay_) return;
     needsDisplay_ = false;
     if (!bounds_.isEmpty()) drawWithoutSurface(scale);
@@ -264,6 +280,7 @@ void View::displayIfNeeded(double scale, bool shown, std::uint64_t pass) {
     context.translate(-bounds_.x(), -bounds_.y());
     draw(context, bounds_);
   }
+  layer_.contentChanged();
   if (baseDrawCalled_) {
     drawsContent_ = false;
     backing.reset();

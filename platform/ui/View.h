@@ -104,6 +104,10 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   Layer& layer() { return layer_; }
   const Layer& layer() const { return layer_; }
 
+  // A number no other view of the process has had: tells this view from one
+  // made later at the same address.
+  std::uint64_t serialNumber() const { return serialNumber_; }
+
   int tag() const { return tag_; }
   void setTag(int tag) { tag_ = tag; }
   // This view if it has the tag, else the first match in its subviews, depth first.
@@ -244,6 +248,7 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   void boundsSizeChanged();
   void detachGestureRecognizers();
 
+  const std::uint64_t serialNumber_;
   graphics::Point center_;
   graphics::Rect bounds_;
   graphics::AffineTransform transform_;
