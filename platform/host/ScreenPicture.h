@@ -1,11 +1,17 @@
 #pragma once
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Region.h"
+#include "platform/ui/DamageTracker.h"
 
 namespace ui {
 class Application;
+class Window;
 }
 
 namespace host {
@@ -20,15 +26,39 @@ graphics::Bitmap renderScreen(ui::Application& application, graphics::Size scree
 
 // What the window host shows frame after frame: the same picture as
 // renderScreen, drawn into one frame buffer kept from frame to frame, each
-// window composited straight into it.
+// window composited straight into it. Only what changed since the last
+// frame is composited again: the damage of each window's views (see
+// ui::DamageTracker), the status bar when its time or opacity changed. A
+// first frame, a new size or scale, a brightness, or a change in which
+// windows show or where, damages the whole screen.
 class ScreenCompositor {
  public:
   // The frame, valid until the next call.
   const graphics::Bitmap& render(ui::Application& application, graphics::Size screen, double scale,
                                  const std::string& clockText);
+  // What the last render changed, in pixels of the frame: rectangles on
+  // whole pixels within it. Empty when the frame is as it was.
+  const graphics::Region& damage() const { return damage_; }
+  // The next render composites the whole screen.
+  void invalidate() { frame_.reset(); }
 
  private:
+  struct ShownWindow {
+    std::uint64_t window = 0;  // serial number
+    graphics::Rect frame;
+    ui::DamageTracker tracker;
+  };
+  std::vector<graphics::Rect> indivisibleAreas(double scale) const;
+  // In screen points; sets `whole` when everything changed.
+  graphics::Region damageSince(ui::Application& application, const std::vector<std::shared_ptr<ui::Window>>& windows,
+                               graphics::Size screen, double scale, const std::string& clockText, bool& whole);
+
   std::optional<graphics::Bitmap> frame_;
+  graphics::Region damage_;
+  std::vector<ShownWindow> windows_;
+  std::string clockText_;
+  double statusBarAlpha_ = -1;
+  double brightness_ = -1;
 };
 
 // The local time as the status bar shows it, "HH:mm".

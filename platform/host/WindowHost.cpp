@@ -29,6 +29,21 @@ bool isSet(const char* name) {
   return value && *value;
 }
 
+// Shown again, exposed, resized: the whole picture goes to the window once more.
+bool showsWindowAnew(Uint8 event) {
+  switch (event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 bool hasDisplay() { return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY"); }
@@ -138,8 +153,12 @@ void WindowHost::handleEvent(const void* rawEvent) {
       running_ = false;
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) running_ = false;
-      else dirty_ = true;  // shown again, exposed, resized: draw once more
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+        running_ = false;
+      } else {
+        if (showsWindowAnew(event.window.event)) frames_.invalidate();
+        dirty_ = true;
+      }
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.button == SDL_BUTTON_LEFT && active) handleMouse(0, event.button.x, event.button.y);
@@ -231,10 +250,18 @@ void WindowHost::present() {
   dirty_ = false;
   shownClock_ = currentClockText();
   const graphics::Bitmap& picture = frames_.render(ui::Application::shared(), screen_, scale_, shownClock_);
+  if (frames_.damage().isEmpty()) return;  // the window shows this frame already
   cairo_surface_t* surface = picture.cairoSurface();
+  const unsigned char* pixels = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
   // Cairo's ARGB32 and SDL's ARGB8888 are the same native-endian words; the
-  // picture is opaque, so premultiplication does not show.
-  SDL_UpdateTexture(sdl_->texture, nullptr, cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface));
+  // picture is opaque, so premultiplication does not show. Only what changed
+  // goes to the texture, which keeps the rest.
+  for (const graphics::Rect& r : frames_.damage().rects()) {
+    const SDL_Rect rect{static_cast<int>(r.x()), static_cast<int>(r.y()), static_cast<int>(r.width()),
+                        static_cast<int>(r.height())};
+    SDL_UpdateTexture(sdl_->texture, &rect, pixels + std::size_t(rect.y) * stride + std::size_t(rect.x) * 4, stride);
+  }
   SDL_RenderClear(sdl_->renderer);
   SDL_RenderCopy(sdl_->renderer, sdl_->texture, nullptr, nullptr);
   SDL_RenderPresent(sdl_->renderer);

@@ -132,9 +132,9 @@ void collectOpaque(const View& view, const LayerState& state, const Rect& shape,
   path.pop_back();
 }
 
-// The latest view in painting order from which the opaque views on cover the region.
-std::optional<Cover> firstOfLastCovering(std::vector<OpaqueArea>& found, const Rect& region) {
-  std::vector<Rect> areas;
+// The latest view in painting order from which the opaque views on cover
+// the region; `areas` gets what each of them covers.
+std::optional<Cover> firstOfLastCovering(std::vector<OpaqueArea>& found, const Rect& region, std::vector<Rect>& areas) {
   for (std::size_t i = found.size(); i-- > 0;) {
     areas.push_back(found[i].area);
     if (encloses(found[i].area, region) || coveredTogether(areas, region)) return std::move(found[i].cover);
@@ -406,14 +406,29 @@ void drawViewWalking(graphics::Context& context, const View& view, CoverWalk& wa
   context.restore();
 }
 
-std::optional<Cover> coverOf(graphics::Context& context, const View& view, const LayerState& state) {
+// The cover of what shows of the view within `within` (its top-left space).
+std::optional<Cover> coverOf(const View& view, const LayerState& state, const Rect& within, std::vector<Rect>& areas) {
   const Rect shape{0, 0, state.bounds.width(), state.bounds.height()};
-  const Rect region = shape.intersection(context.clipBounds());
+  const Rect region = shape.intersection(within);
   if (region.isEmpty() || view.layer().presentation().transition) return std::nullopt;
   std::vector<const View*> path;
   std::vector<OpaqueArea> found;
   collectOpaque(view, state, shape, shape, region, path, found);
-  return firstOfLastCovering(found, region);
+  return firstOfLastCovering(found, region, areas);
+}
+
+std::optional<Cover> coverOf(graphics::Context& context, const View& view, const LayerState& state) {
+  std::vector<Rect> areas;
+  return coverOf(view, state, context.clipBounds(), areas);
+}
+
+void drawContentsCovered(graphics::Context& context, const View& view, const LayerState& state,
+                         const std::optional<Cover>& cover) {
+  context.save();
+  CoverWalk walk;
+  if (cover) walk.cover = &*cover;
+  drawLayer(context, view, state, walk);
+  context.restore();
 }
 
 }  // namespace
@@ -424,13 +439,14 @@ void drawView(graphics::Context& context, const View& view) {
 }
 
 void drawContents(graphics::Context& context, const View& view) {
-  context.save();
   const LayerState state = view.presentationState();
-  const auto cover = coverOf(context, view, state);
-  CoverWalk walk;
-  if (cover) walk.cover = &*cover;
-  drawLayer(context, view, state, walk);
-  context.restore();
+  drawContentsCovered(context, view, state, coverOf(context, view, state));
+}
+
+void drawContents(graphics::Context& context, const View& view, const Rect& coverRegion) {
+  const LayerState state = view.presentationState();
+  std::vector<Rect> areas;
+  drawContentsCovered(context, view, state, coverOf(view, state, coverRegion, areas));
 }
 
 bool drawContentsOverCover(graphics::Context& context, const View& view, const View& coverView) {
@@ -456,8 +472,12 @@ bool drawContentsOverCover(graphics::Context& context, const View& view, const V
   return true;
 }
 
-bool coversOpaquely(graphics::Context& context, const View& view) {
-  return coverOf(context, view, view.presentationState()).has_value();
+bool coversOpaquely(graphics::Context& context, const View& view, const Rect& coverRegion) {
+  std::vector<Rect> areas;
+  if (!coverOf(view, view.presentationState(), coverRegion, areas)) return false;
+  // A pixel that two opaque views share along an edge between pixels is
+  // painted partly by each, and partly shows what was beneath.
+  return std::all_of(areas.begin(), areas.end(), [&](const Rect& area) { return landsOnWholePixels(context.cairo(), area); });
 }
 
 }  // namespace ui::compositor

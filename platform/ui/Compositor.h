@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/graphics/Geometry.h"
 
 namespace graphics {
 class Context;
@@ -22,6 +23,11 @@ void drawView(graphics::Context& context, const View& view);
 // Views beneath the topmost opaque view that covers all that shows (within
 // the context's clip) are left out, and that view replaces what was there.
 void drawContents(graphics::Context& context, const View& view);
+// drawContents with what is left out beneath a cover worked out within
+// `coverRegion` (in the view's top-left space) instead of within the
+// context's clip: a part of a picture drawn again, clipped to that part, so
+// comes out as drawing the whole picture within `coverRegion` makes it.
+void drawContents(graphics::Context& context, const View& view, const graphics::Rect& coverRegion);
 
 // drawContents into the drawn surface of `cover`, which the context draws
 // into at its top left: done when that surface is what covers all of `view`
@@ -30,9 +36,10 @@ void drawContents(graphics::Context& context, const View& view);
 // the surface of a page that is leaving.
 bool drawContentsOverCover(graphics::Context& context, const View& view, const View& cover);
 
-// Whether drawContents would cover all of the view within the context's clip
-// with opaque paint, so that nothing need be cleared beneath it.
-bool coversOpaquely(graphics::Context& context, const View& view);
+// Whether drawContents would cover all of the view within `coverRegion` (in
+// its top-left space, as drawn into the context) with opaque paint, every
+// pixel whole, so that nothing need be cleared beneath it.
+bool coversOpaquely(graphics::Context& context, const View& view, const graphics::Rect& coverRegion);
 
 }  // namespace compositor
 }  // namespace ui
