@@ -12,15 +12,22 @@
 //     Target: at most 3. The same frame while the first-run picture still
 //     lies over the page (a translucent picture the size of the window,
 //     shown until the first tap of an installation) is timed beside it.
+//   still frame: a frame where nothing changed since the one before, the
+//     controls up; clock frame: one where only the status bar's time
+//     changed; label frame: one where, while reading (the controls away),
+//     only the time the page's header shows changed. Each against the
+//     composite frame's floor: a frame composites only what changed.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 
 #include "bench/TimesReporter.h"
 #include "platform/graphics/PangoSupport.h"
 #include "platform/graphics/TextLayoutSetup.h"
 #include "platform/host/ScreenPicture.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Paths.h"
@@ -137,6 +144,38 @@ void compositeFrameFirstRun(benchmark::State& state, const char* device) {
   swipeFrames(state, reading);
 }
 
+// The reader with its controls up, composited once; `change` runs before
+// each frame after that.
+void frameAfter(benchmark::State& state, const char* device, bool controlsUp,
+                const std::function<std::string(Reading&, bool)>& change) {
+  Reading reading(device);
+  reading.bench.putTipAway();
+  if (controlsUp) reading.bench.tap(reading.bench.middle().x, reading.bench.middle().y);
+  host::ScreenCompositor frames;
+  frames.render(ui::Application::shared(), screenSize(), 2, change(reading, false));
+  bool odd = false;
+  for (auto _ : state) {
+    odd = !odd;
+    const std::string clock = change(reading, odd);
+    benchmark::DoNotOptimize(frames.render(ui::Application::shared(), screenSize(), 2, clock));
+  }
+}
+
+void stillFrame(benchmark::State& state, const char* device) {
+  frameAfter(state, device, true, [](Reading&, bool) { return std::string("12:00"); });
+}
+
+void clockFrame(benchmark::State& state, const char* device) {
+  frameAfter(state, device, true, [](Reading&, bool odd) { return std::string(odd ? "12:01" : "12:00"); });
+}
+
+void labelFrame(benchmark::State& state, const char* device) {
+  frameAfter(state, device, false, [](Reading& reading, bool odd) {
+    reading.bench.reader->timeLabel()->setText(odd ? "12:01" : "12:00");
+    return std::string("12:00");
+  });
+}
+
 void compositeFrameFloor(benchmark::State& state, const char* device) {
   testsupport::ScopedDevice scoped(device);
   graphics::Bitmap source(screenSize(), 2), target(screenSize(), 2);
@@ -158,6 +197,9 @@ class RatioReporter : public bench::TimesReporter {
     for (const char* device : kDevices) {
       print("page_draw_" + std::string(device), "page_draw/", "page_draw_floor/", device);
       print("composite_frame_" + std::string(device), "composite_frame/", "composite_frame_floor/", device);
+      print("still_frame_" + std::string(device), "still_frame/", "composite_frame_floor/", device);
+      print("clock_frame_" + std::string(device), "clock_frame/", "composite_frame_floor/", device);
+      print("label_frame_" + std::string(device), "label_frame/", "composite_frame_floor/", device);
     }
   }
 
@@ -181,6 +223,9 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("composite_frame_first_run/" + d).c_str(), compositeFrameFirstRun, device)
         ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("still_frame/" + d).c_str(), stillFrame, device)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("clock_frame/" + d).c_str(), clockFrame, device)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("label_frame/" + d).c_str(), labelFrame, device)->Unit(benchmark::kMicrosecond);
   }
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
