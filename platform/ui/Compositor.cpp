@@ -472,6 +472,10 @@ bool drawContentsOverCover(graphics::Context& context, const View& view, const V
   return true;
 }
 
+bool coversOpaquely(graphics::Context& context, const View& view) {
+  return coversOpaquely(context, view, context.clipBounds());
+}
+
 bool coversOpaquely(graphics::Context& context, const View& view, const Rect& coverRegion) {
   std::vector<Rect> areas;
   if (!coverOf(view, view.presentationState(), coverRegion, areas)) return false;

@@ -36,9 +36,11 @@ void drawContents(graphics::Context& context, const View& view, const graphics::
 // the surface of a page that is leaving.
 bool drawContentsOverCover(graphics::Context& context, const View& view, const View& cover);
 
-// Whether drawContents would cover all of the view within `coverRegion` (in
-// its top-left space, as drawn into the context) with opaque paint, every
-// pixel whole, so that nothing need be cleared beneath it.
+// Whether drawContents would cover all of the view within the context's clip
+// (or within `coverRegion`, in its top-left space as drawn into the context)
+// with opaque paint, every pixel whole, so that nothing need be cleared
+// beneath it.
+bool coversOpaquely(graphics::Context& context, const View& view);
 bool coversOpaquely(graphics::Context& context, const View& view, const graphics::Rect& coverRegion);
 
 }  // namespace compositor

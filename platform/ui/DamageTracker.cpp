@@ -108,6 +108,7 @@ void collect(const View& view, const LayerState& state, const Placed& placed, do
   shown.borderColor = layer.borderColor();
   shown.clipsToBounds = view.clipsToBounds();
   shown.opaque = view.isOpaque();
+  shown.ink = view.ink();
   shown.contentMode = view.contentMode();
   shown.contentVersion = layer.contentVersion();
   shown.inTransition = layer.presentation().transition.has_value();

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/graphics/Color.h"
@@ -30,6 +31,7 @@ struct ShownView {
   graphics::Color borderColor;
   bool clipsToBounds = false;
   bool opaque = false;
+  std::optional<graphics::Color> ink;
   ContentMode contentMode = ContentMode::scaleToFill;
   std::uint64_t contentVersion = 0;  // the layer's: its drawn surface or its image
   bool inTransition = false;  // a transition changes it at every frame

@@ -239,6 +239,7 @@ void View::setInk(std::optional<graphics::Color> ink) {
   ink_ = ink;
   if (!formatChanges) return;
   layer_.backing_.reset();  // drawn again in the other form
+  layer_.contentChanged();
   needsDisplay_ = true;
 }
 

@@ -100,6 +100,9 @@ struct Scene {
     stretched->setFrame({304, 40, 14, 430});
     root->addSubview(stretched);
     root->addSubview(spot);
+    inked->setInk(Color::rgb(0.2, 0.2, 0.6));
+    inked->setText("墨 ink");
+    root->addSubview(inked);
     tilted->setTransform(graphics::AffineTransform::rotation(0.3));
     root->addSubview(tilted);
     root->addSubview(dot);
@@ -129,6 +132,8 @@ struct Scene {
   // step down its rows, and a spot over its lower end.
   std::shared_ptr<ui::ImageView> stretched = std::make_shared<ui::ImageView>(stripes(7, 333));
   std::shared_ptr<ui::View> spot = coloured({298, 440, 10, 10}, Color::rgb(0, 0, 0));
+  // Text kept as its coverage, laid in an ink.
+  std::shared_ptr<ui::Label> inked = std::make_shared<ui::Label>(Rect{20, 62, 120, 16});
   // A view turned, and a dot over one of its edges.
   std::shared_ptr<ui::View> tilted = coloured({2, 200, 14, 60}, Color::rgb(0.8, 0.3, 0.6));
   std::shared_ptr<ui::View> dot = coloured({4, 215, 6, 6}, Color::rgb(0.1, 0.1, 0.1));
@@ -152,6 +157,7 @@ const Change kChanges[] = {
     {"a view's alpha", [](Scene& s) { s.cover->setAlpha(0.2); }},
     {"a group's alpha", [](Scene& s) { s.group->setAlpha(0.5); }},
     {"a view's background", [](Scene& s) { s.box->setBackgroundColor(Fill(Color::rgb(0.2, 0.8, 0.8))); }},
+    {"an ink", [](Scene& s) { s.inked->setInk(Color::rgb(0.8, 0.1, 0.1)); }},
     {"a picture mirrored", [](Scene& s) { s.picture->setTransform(graphics::AffineTransform::scale(-1, 1)); }},
     {"a spot over a stretched picture", [](Scene& s) { s.spot->setCenter({303, 458}); }},
     {"a dot over a turned view", [](Scene& s) { s.dot->setCenter({9, 247}); }},
