@@ -43,7 +43,8 @@ class PictureServer {
       std::lock_guard lock(mutex_);
       ++requests_[request.path];
       if (auto failing = statuses_.find(request.path); failing != statuses_.end()) {
-        response.status = failing->second;
+        response.status = failing->second.first;
+        if (!failing->second.second.empty()) response.set_content(failing->second.second, "text/html");
         return;
       }
       auto it = bodies_.find(request.path);
@@ -66,10 +67,10 @@ class PictureServer {
     statuses_.erase(path);
     bodies_[path] = std::move(body);
   }
-  // Answers the path with `status` and no picture until it is served.
-  void fail(const std::string& path, int status) {
+  // Answers the path with `status` and `page` (none when empty) until it is served.
+  void fail(const std::string& path, int status, std::string page = "") {
     std::lock_guard lock(mutex_);
-    statuses_[path] = status;
+    statuses_[path] = {status, std::move(page)};
   }
   int port() const { return port_; }
   int requests(const std::string& path) {
@@ -84,7 +85,7 @@ class PictureServer {
   std::thread thread_;
   std::mutex mutex_;
   std::map<std::string, std::string> bodies_;
-  std::map<std::string, int> statuses_;
+  std::map<std::string, std::pair<int, std::string>> statuses_;
   std::map<std::string, int> requests_;
 };
 
@@ -158,6 +159,12 @@ struct ImageCacheTest : ::testing::Test {
     waitForLoads();
   }
   void waitForLoads() { ASSERT_TRUE(world.runUntil([&] { return quiet(); })); }
+  // Whether a new view asking for the path is given its picture from memory, at once.
+  bool servedAtOnce(const std::string& path) {
+    auto shown = view();
+    cache->setImageFromUrl(shown, server.url(path), placeholder);
+    return showsPicture(shown);
+  }
   static graphics::Color colourOf(const ui::ImageView& view) {
     graphics::Bitmap bitmap({12, 16});
     graphics::Context(bitmap).drawImage(view.image(), graphics::Point{0, 0});
@@ -307,6 +314,16 @@ TEST_F(ImageCacheTest, AKeptFileThatDecodesNoMoreIsRemovedAndThePictureFetchedAg
   EXPECT_EQ(colourOf(*shown), red);
   EXPECT_EQ(server.requests("/cover.png"), 1);
   EXPECT_EQ(foundation::readFile(kept), pictureBytes(red));
+
+  // Also when the address gives no picture any more: the file goes, not to be decoded again at every launch.
+  const std::string gone = server.url("/gone.png");
+  const fs::path keptGone = RemoteImageCache::diskPathFor(gone);
+  ASSERT_TRUE(foundation::writeFileAtomically(keptGone, testsupport::progressiveJpeg(64, 64, 500)));
+  auto other = view();
+  cache->setImageFromUrl(other, gone, placeholder);
+  waitForLoads();
+  EXPECT_FALSE(showsPicture(other));
+  EXPECT_FALSE(fs::exists(keptGone));
 }
 
 TEST_F(ImageCacheTest, APictureIsKeptAtTheSizeItsViewShowsIt) {
@@ -332,6 +349,16 @@ TEST_F(ImageCacheTest, APictureIsKeptAtTheSizeItsViewShowsIt) {
   waitForLoads();
   EXPECT_EQ(larger->image().pixelWidth(), 200);
   EXPECT_EQ(server.requests("/large.png"), 1) << "the second size is read from disk";
+
+  // A view larger than the picture, or one not sized yet, is given the picture as it came, never enlarged.
+  for (const graphics::Rect frame : {graphics::Rect(0, 0, 300, 225), graphics::Rect()}) {
+    SCOPED_TRACE(frame.size.width);
+    auto other = std::make_shared<ui::ImageView>(frame);
+    cache->setImageFromUrl(other, server.url("/large.png"), placeholder);
+    waitForLoads();
+    EXPECT_EQ(other->image().pixelWidth(), 400);
+    EXPECT_EQ(other->image().pixelHeight(), 300);
+  }
 }
 
 TEST_F(ImageCacheTest, PicturesDecodeWhileEverySharedWorkerIsBusy) {
@@ -355,11 +382,6 @@ TEST_F(ImageCacheTest, PicturesUnderTheMemoryBudgetServeAtOncePastItTheLeastRece
   cache = std::make_unique<RemoteImageCache>(*loader, 3 * 12 * 16 * 4);
   for (const char* path : {"/a.png", "/b.png", "/c.png", "/d.png"}) server.serve(path, pictureBytes(red));
   for (const char* path : {"/a.png", "/b.png", "/c.png"}) show(path);
-  const auto servedAtOnce = [&](const char* path) {
-    auto shown = view();
-    cache->setImageFromUrl(shown, server.url(path), placeholder);
-    return showsPicture(shown);
-  };
   for (const char* path : {"/a.png", "/b.png", "/c.png"}) EXPECT_TRUE(servedAtOnce(path)) << path;
   // a is used again: b is now the least recently used, and makes room for d.
   EXPECT_TRUE(servedAtOnce("/a.png"));
@@ -367,22 +389,40 @@ TEST_F(ImageCacheTest, PicturesUnderTheMemoryBudgetServeAtOncePastItTheLeastRece
   for (const char* path : {"/a.png", "/c.png", "/d.png"}) EXPECT_TRUE(servedAtOnce(path)) << path;
   EXPECT_FALSE(servedAtOnce("/b.png"));
   waitForLoads();
+  // b, read again, is kept in its turn: a, now the least recently used, made room for it.
+  for (const char* path : {"/b.png", "/c.png", "/d.png"}) EXPECT_TRUE(servedAtOnce(path)) << path;
+  EXPECT_FALSE(servedAtOnce("/a.png"));
+  waitForLoads();
   for (const char* path : {"/a.png", "/b.png", "/c.png", "/d.png"}) EXPECT_EQ(server.requests(path), 1) << path;
+}
+
+TEST_F(ImageCacheTest, ABudgetOfOnePictureKeepsOnlyTheLatest) {
+  cache = std::make_unique<RemoteImageCache>(*loader, 12 * 16 * 4);
+  for (const char* path : {"/a.png", "/b.png"}) server.serve(path, pictureBytes(red));
+  show("/a.png");
+  show("/b.png");
+  EXPECT_TRUE(servedAtOnce("/b.png"));
+  EXPECT_FALSE(servedAtOnce("/a.png"));
+  waitForLoads();
 }
 
 TEST_F(ImageCacheTest, AnAddressThatFailedGivesThePictureOnceServed) {
   struct Case {
     const char* name;
     int status;  // 0: nobody listens
+    std::string page = "";  // what comes with the status
   };
   for (const Case& c : {Case{"server error", 500}, Case{"refused", 403}, Case{"not found", 404},
+                        Case{"server error with its page", 500, "<html><body>Internal Server Error</body></html>"},
+                        // Some servers answer a missing picture with a picture of their own: not the cover.
+                        Case{"not found with a picture", 404, pictureBytes(graphics::Color::rgb(0, 0, 1))},
                         Case{"connection refused", 0}}) {
     SCOPED_TRACE(c.name);
     const std::string path = pathNamed(c.name);
     int port = server.port();
     std::unique_ptr<PictureServer> later;
     if (c.status) {
-      server.fail(path, c.status);
+      server.fail(path, c.status, c.page);
     } else {
       port = PictureServer().port();  // a port nobody listens on once this server is gone
     }
@@ -391,6 +431,7 @@ TEST_F(ImageCacheTest, AnAddressThatFailedGivesThePictureOnceServed) {
     cache->setImageFromUrl(first, address, placeholder);
     waitForLoads();
     ASSERT_FALSE(showsPicture(first));
+    EXPECT_FALSE(fs::exists(RemoteImageCache::diskPathFor(address)));
 
     if (c.status) {
       server.serve(path, pictureBytes(red));
