@@ -196,6 +196,11 @@ TEST_F(Downloads, CancelAllEmptiesTheQueueAndEveryRowOffersTheDownloadAgain) {
   EXPECT_TRUE(downloadingQueue().empty());
   EXPECT_TRUE(downloadedQueue().empty());
   EXPECT_EQ(tabBar->badges.back(), std::nullopt);
+  // Without waiting for the store's flush: a cancelled download never comes back at the next launch.
+  EXPECT_TRUE(world.runUntil([] {
+    const UserDefaults onDisk(UserDefaults::standard().file());
+    return onDisk.getDictionary(kDownloadingQueueKey).value_or(foundation::Dictionary{}).empty();
+  }));
   UserDefaults::reopenStandard();
   EXPECT_TRUE(downloadingQueue().empty()) << "the empty queue reached the disk";
   for (const char* name : {"a.zip", "b.zip", "c.zip"}) server.release(name);
@@ -245,6 +250,33 @@ TEST_F(Downloads, AFailedOrUnusableDownloadTakesTheErrorPathAndFilesNothing) {
   }
 }
 
+TEST_F(Downloads, TheSizeLimitSettingIsTakenOnlyAsAWholeCountOfBytes) {
+  struct Case {
+    const char* setting;  // the value in the configuration, or nothing
+    std::int64_t limit;
+  };
+  const Case cases[] = {
+      {nullptr, kDefaultDownloadSizeLimit},
+      {"1", 1},
+      {"4096", 4096},
+      {"1e15", 1000000000000000},
+      {"0", kDefaultDownloadSizeLimit},  // would refuse every archive
+      {"-4096", kDefaultDownloadSizeLimit},
+      {"0.5", kDefaultDownloadSizeLimit},
+      {"2e15", kDefaultDownloadSizeLimit},  // past what a download can be
+      {"\"4096\"", kDefaultDownloadSizeLimit},  // no number
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting ? c.setting : "absent");
+    const std::string config = c.setting ? std::string("{\"downloadSizeLimit\": ") + c.setting + "}" : "{}";
+    ASSERT_TRUE(foundation::writeFileAtomically(world.home() / "config.json", config));
+    foundation::Config::reload();
+    EXPECT_EQ(downloadSizeLimit(), c.limit);
+  }
+  fs::remove(world.home() / "config.json");
+  foundation::Config::reload();
+}
+
 TEST_F(Downloads, AnArchiveOverTheSizeLimitEndsAsADownloadErrorAndLeavesTheQueue) {
   // The limit is a setting; the server announces the length of one archive
   // and not of the other, so curl's own check and the count of received bytes
@@ -265,9 +297,14 @@ TEST_F(Downloads, AnArchiveOverTheSizeLimitEndsAsADownloadErrorAndLeavesTheQueue
     SCOPED_TRACE(c.path);
     const std::string url = server.url(c.path);
     auto cell = row();
+    logged.clear();
     queue.download(url, c.title, cell);
     ASSERT_TRUE(world.runUntil([&] { return !cell->failures.empty() || cell->unpacked > 0; }));
     EXPECT_FALSE(downloadingQueue().contains(url));
+    // The log says why, for whoever set the limit.
+    EXPECT_EQ(std::count(logged.begin(), logged.end(),
+                         "the archive of " + std::string(c.title) + " is larger than the download size limit"),
+              c.arrives ? 0 : 1);
     if (c.arrives) {
       EXPECT_TRUE(cell->failures.empty());
       EXPECT_TRUE(bookIsOnDisk(c.title));
@@ -294,6 +331,14 @@ TEST_F(Downloads, ADownloadThatNeverArrivesIsGivenUpAfterThreeLaunches) {
       FetchQueue launchFetches;
       DownloadQueue launchQueue(launchFetches, unpacker);
       launchQueue.continueDownload();
+      // On disk before the fetch starts: a download that ends the process still counts this launch.
+      const auto resumedOnDisk =
+          UserDefaults(UserDefaults::standard().file()).getDictionary("downloadResumedLaunches").value_or(foundation::Dictionary{});
+      if (launch < 4) {
+        EXPECT_EQ(resumedOnDisk.contains(url) ? resumedOnDisk.at(url).asInteger() : std::nullopt, launch);
+      } else {
+        EXPECT_FALSE(resumedOnDisk.contains(url));
+      }
       launchQueue.continueDownload();  // a return to the foreground is no new launch
       EXPECT_EQ(downloadingQueue().contains(url), launch < 4);
       EXPECT_EQ(launchFetches.pendingCount(), launch < 4 ? 1 : 0);
@@ -328,12 +373,16 @@ TEST_F(Downloads, ADownloadsTimeIsItsStartUntilItArrivesAndThenItsArrival) {
 TEST_F(Downloads, AResumedDownloadThatFailsLeavesTheQueueOnDiskAtOnce) {
   struct Case {
     std::string label;
-    std::string title;
+    foundation::Value title;
     std::string path;
+    bool fetched;
   };
+  server.put("book.zip", archiveBytes("书"));
   const Case cases[] = {
-      {"server says 404", "失踪", "/books/missing.zip"},
-      {"title that names no file", "a/b", "/books/missing.zip"},
+      {"server says 404", "失踪", "/books/missing.zip", true},
+      {"title that names no file", "a/b", "/books/missing.zip", false},
+      {"title that names no file, its archive served", "a/b", "/books/book.zip", false},
+      {"title that is no text", 7, "/books/book.zip", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -341,9 +390,11 @@ TEST_F(Downloads, AResumedDownloadThatFailsLeavesTheQueueOnDiskAtOnce) {
     storeDownloadingQueue({{url, c.title}});
     UserDefaults::standard().synchronize();
     logged.clear();
+    const int requestsBefore = server.requests();
     queue.continueDownload();
     ASSERT_TRUE(world.runUntil([&] { return downloadingQueue().empty(); }));
     EXPECT_EQ(std::count(logged.begin(), logged.end(), "download error!"), 1);
+    EXPECT_EQ(server.requests() - requestsBefore, c.fetched ? 1 : 0);
     // Nothing else writes the store meanwhile: what the disk holds is the failure's own write.
     const UserDefaults onDisk(UserDefaults::standard().file());
     EXPECT_EQ(onDisk.getDictionary(kDownloadingQueueKey).value_or(foundation::Dictionary{}), foundation::Dictionary{});
