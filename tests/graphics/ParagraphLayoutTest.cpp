@@ -137,7 +137,9 @@ TEST(ParagraphLayoutTest, LongParagraphsAreLaidOutLinePerfectInPiecesOfAFewLines
           << c.name << " line " << i << " is " << line.width << " wide";
       // No character of these is narrower than a quarter of an em.
       ASSERT_LE(characters, static_cast<std::size_t>(width / (20 * 0.25))) << c.name << " line " << i;
-      if (c.charactersPerLine && i + 1 < lines.size()) EXPECT_EQ(characters, c.charactersPerLine) << c.name << " line " << i;
+      if (c.charactersPerLine && i + 1 < lines.size()) {
+        EXPECT_EQ(characters, c.charactersPerLine) << c.name << " line " << i;
+      }
       EXPECT_DOUBLE_EQ(line.top, 30.0 * i) << c.name;
     }
     EXPECT_EQ(next, c.text.size()) << c.name;
