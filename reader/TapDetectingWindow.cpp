@@ -18,14 +18,15 @@ bool keptFromObserver(const ui::View* began, const ui::View* observed) {
 
 void TapDetectingWindow::sendEvent(const ui::Event& event) {
   ui::Window::sendEvent(event);
-  if (!viewToObserve_ || observer_.expired()) return;
+  const auto observed = viewToObserve_.lock();
+  if (!observed || observer_.expired()) return;
   if (event.allTouches().size() != 1) return;
   const auto& touch = event.allTouches().front();
   if (touch->phase() != ui::TouchPhase::ended) return;
   const ui::View* began = touch->view();
-  if (!began || !began->isDescendantOf(viewToObserve_.get())) return;
-  if (keptFromObserver(began, viewToObserve_.get())) return;
-  const graphics::Point p = touch->locationInView(viewToObserve_.get());
+  if (!began || !began->isDescendantOf(observed.get())) return;
+  if (keptFromObserver(began, observed.get())) return;
+  const graphics::Point p = touch->locationInView(observed.get());
   // A drag ends with tap count 0 and a double tap's second touch with 2: neither is forwarded.
   if (touch->tapCount() == 1) forwardTap({foundation::format("%f", p.x), foundation::format("%f", p.y)});
 }

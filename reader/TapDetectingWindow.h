@@ -19,8 +19,9 @@ class TapDetectingWindow : public ui::Window {
  public:
   using ui::Window::Window;
 
-  const std::shared_ptr<ui::View>& viewToObserve() const { return viewToObserve_; }
-  void setViewToObserve(std::shared_ptr<ui::View> view) { viewToObserve_ = std::move(view); }
+  // Held weakly too: a reader's views that it has let go of are not kept.
+  std::shared_ptr<ui::View> viewToObserve() const { return viewToObserve_.lock(); }
+  void setViewToObserve(std::weak_ptr<ui::View> view) { viewToObserve_ = std::move(view); }
   // Held weakly: a reader that has gone is never called.
   std::shared_ptr<TapDetectingWindowDelegate> controllerThatObserves() const { return observer_.lock(); }
   void setControllerThatObserves(std::weak_ptr<TapDetectingWindowDelegate> observer) { observer_ = std::move(observer); }
@@ -29,6 +30,6 @@ class TapDetectingWindow : public ui::Window {
   void forwardTap(const std::vector<std::string>& tapPoint);
 
  private:
-  std::shared_ptr<ui::View> viewToObserve_;
+  std::weak_ptr<ui::View> viewToObserve_;
   std::weak_ptr<TapDetectingWindowDelegate> observer_;
 };

@@ -588,10 +588,12 @@ TEST_F(WebReaderTest, LeavingDetachesEverythingAndLetsTheScreenGo) {
   std::vector<std::string> lines;
   foundation::setLogSink([&](foundation::LogLevel, std::string_view line) { lines.emplace_back(line); });
   std::weak_ptr<BookViewControllerweb> gone;
+  std::weak_ptr<ui::View> goneView;
   {
     WebReaderBench bench(world);
     auto& r = *bench.reader;
     gone = bench.reader;
+    goneView = r.view();
     bench.settle(FullPageAd::kReadyDelay);
     auto timer = r.clockTimer();
     auto web = r.webView();
@@ -614,12 +616,38 @@ TEST_F(WebReaderTest, LeavingDetachesEverythingAndLetsTheScreenGo) {
     EXPECT_FALSE(banner->delegate() || banner->browserDelegate()) << "the banner stays, told nothing more";
     bench.reader.reset();
     bench.settle(120);
+    EXPECT_TRUE(goneView.expired()) << "the window keeps no view of a reader that has gone";
   }
   foundation::setLogSink({});
   EXPECT_TRUE(gone.expired());
   const std::string key = foundation::Config::string("adStripKey", "");
   ASSERT_FALSE(key.empty());
   for (const auto& line : lines) EXPECT_EQ(line.find(key), std::string::npos) << line;
+}
+
+// Under memory pressure a covered reader lets go of its views; shown again,
+// it makes them anew at the page it was on.
+TEST_F(WebReaderTest, ACoveredReaderLetsGoOfItsViewsAndComesBackAtItsPage) {
+  storePosition(1, 2);
+  WebReaderBench bench(world);
+  auto& r = *bench.reader;
+  std::weak_ptr<ui::View> views[] = {r.webView(), r.toolBar(), r.gotoShelfButton(), r.topLabel(),
+                                     r.bottomLabel(), r.timeLabel(), r.adSuperView()};
+  const std::string text = r.webView()->debugText();
+  ASSERT_FALSE(text.empty());
+  bench.nav->pushViewController(std::make_shared<ui::ViewController>(), false);
+  bench.settle();
+  r.unloadView();
+  EXPECT_FALSE(r.webView() || r.toolBar() || r.gotoShelfButton() || r.topLabel() || r.bottomLabel() ||
+               r.timeLabel() || r.adSuperView());
+  for (const auto& old : views) EXPECT_TRUE(old.expired());
+  bench.nav->popViewController(false);
+  bench.settle();
+  EXPECT_EQ(r.currentSpineIndex(), 1);
+  EXPECT_EQ(r.currIndex(), 2);
+  EXPECT_EQ(bench.scrollOffset(), 2 * 320);
+  EXPECT_EQ(bench.bottomLine(), pageLine(3, r.totalPages(), 2));
+  EXPECT_EQ(r.webView()->debugText(), text);
 }
 
 TEST_F(WebReaderTest, WithoutTheWayToTheShelfTheToolbarLosesThatButton) {
