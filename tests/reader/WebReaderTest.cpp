@@ -246,6 +246,39 @@ TEST_F(WebReaderTest, SwipesPageByTheScrollViewAndCrossOnlyFromTheEdgePage) {
   EXPECT_EQ(r.currIndex(), pages - 1);
 }
 
+// Under a finger the page follows it with no scroll bar over the text, and
+// on a chapter's edge page it does not move off to show what lies beyond.
+TEST_F(WebReaderTest, AFingerMovesThePageWithoutAScrollBarAndNotPastTheChaptersEdge) {
+  const struct {
+    const char* where;
+    int32_t chapter, page;  // page -1: the last
+    double from, to;  // short of a swipe, which would turn to another chapter
+    bool moves;
+  } cases[] = {
+      {"inside the chapter", 0, 2, 280, 240, true},
+      {"the book's first page, pulled right", 0, 0, 40, 80, false},
+      {"a chapter's last page, pulled left", 1, -1, 280, 240, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    storePosition(c.chapter, c.page);
+    WebReaderBench bench(world);
+    auto& r = *bench.reader;
+    const double rest = 320.0 * r.currIndex();
+    bench.touches->down({c.from, 200});
+    for (double x : {c.from + (c.to - c.from) / 2, c.to}) {
+      ui::TouchInjector::wait(ui::TouchInjector::kFrame);
+      bench.touches->moveTo({x, 200});
+      EXPECT_EQ(bench.scrollOffset() != rest, c.moves) << x;
+      EXPECT_GE(bench.scrollOffset(), 0);
+      EXPECT_LE(bench.scrollOffset(), 320.0 * (r.totalPages() - 1));
+      EXPECT_FALSE(r.webView()->scrollView()->indicators().isShowing()) << x;
+    }
+    bench.touches->cancel({c.to, 200});
+    bench.settle();
+  }
+}
+
 TEST_F(WebReaderTest, APositionOutsideTheBookOrItsChapterIsBroughtIn) {
   const struct {
     int32_t chapter, page;
@@ -356,6 +389,38 @@ TEST_F(WebReaderTest, SizesChangedOneAfterAnotherKeepTheFirstPlace) {
   r.increaseFontSize();
   bench.settle();
   EXPECT_EQ(r.currIndex(), pageAtRatio(turned, r.totalPages()));
+}
+
+// Once the page a size change found has been left, it no longer holds the
+// first place, even when the reader comes back to it: the next change starts
+// from the page shown.
+TEST_F(WebReaderTest, APageLeftAndComeBackToIsTakenAfresh) {
+  testsupport::ScopedDevice tablet("tablet");
+  const struct {
+    const char* how;
+    void (*awayAndBack)(WebReaderBench&);
+  } cases[] = {
+      {"tapped", [](WebReaderBench& b) { b.tapAt(700, 500); b.tapAt(20, 500); }},
+      {"swiped", [](WebReaderBench& b) { b.swipe(-300); b.swipe(300); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    storePosition(0, 1);
+    UserDefaults::standard().set("currentTextSize_青石渡", int64_t{17});
+    WebReaderBench bench(world);
+    auto& r = *bench.reader;
+    const int32_t first = readingRatio(r.currIndex(), r.totalPages());
+    r.increaseFontSize();
+    bench.settle();
+    const int32_t shown = r.currIndex(), pages = r.totalPages();
+    c.awayAndBack(bench);
+    ASSERT_EQ(r.currIndex(), shown);
+    r.increaseFontSize();
+    bench.settle();
+    // The chapter is such that the two places differ.
+    ASSERT_NE(pageAtRatio(first, r.totalPages()), pageAtRatio(readingRatio(shown, pages), r.totalPages()));
+    EXPECT_EQ(r.currIndex(), pageAtRatio(readingRatio(shown, pages), r.totalPages()));
+  }
 }
 
 TEST_F(WebReaderTest, SizeAndBookmarkWaitForEveryLoad) {
