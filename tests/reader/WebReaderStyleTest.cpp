@@ -57,3 +57,14 @@ TEST(WebReaderStyle, TheChapterTakesTheNewColourAtThePageShown) {
     EXPECT_EQ(bench.scrollOffset(), 2 * 320) << step.style;
   }
 }
+
+// The page lies on the stored style's paper from the moment the reader opens.
+TEST(WebReaderStyle, TheReaderOpensOnTheStoredStylesPaper) {
+  testsupport::TestWorld world;
+  testsupport::ScopedDevice device("phone");
+  for (const auto& [style, paper] : {std::pair{0, "bg_01.png"}, {3, "bg_04.png"}, {ReadStyle::kNightStyleIndex, "bg_08.png"}}) {
+    UserProfile::setUserReadStyleIndex(style);
+    WebReaderBench bench(world);
+    EXPECT_EQ(bench.window->backgroundColor().patternImage(), graphics::Image::named(paper)) << style;
+  }
+}
