@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "platform/ui/web/HtmlDocument.h"
 #include "reader/WebChapter.h"
@@ -66,6 +67,13 @@ TEST(WebChapter, ScriptAnswersReadAsNumbers) {
                {"-9223372036854775809", std::numeric_limits<int64_t>::min()},
                {"-99999999999999999999999", std::numeric_limits<int64_t>::min()}};
   for (const auto& c : cases) EXPECT_EQ(integerValue(c.text), c.value) << c.text;
+  // Only the text given is read: not a character past its end, nor any of no text at all.
+  EXPECT_EQ(integerValue(std::string_view("-12345", 3)), -12);
+  EXPECT_EQ(integerValue(std::string_view("  7", 2)), 0);
+  EXPECT_EQ(integerValue(std::string_view()), 0);
+  const auto spaces = std::make_unique<char[]>(2);  // a text with nothing after it
+  spaces[0] = spaces[1] = ' ';
+  EXPECT_EQ(integerValue({spaces.get(), 2}), 0);
 }
 
 TEST(WebChapter, PagesOfADocumentAndOfAScrollOffset) {
@@ -74,7 +82,7 @@ TEST(WebChapter, PagesOfADocumentAndOfAScrollOffset) {
     double view;
     int32_t pages;
   } counts[] = {{641, 320, 3}, {640, 320, 2}, {320, 320, 1}, {100, 320, 1}, {0, 320, 1}, {-5, 320, 1},
-                {640, 0, 1},   {640, -1, 1}, {640, std::nan(""), 1}};
+                {640, 0, 1},   {640, -1, 1}, {640, std::nan(""), 1}, {3, 1, 3}};
   for (const auto& c : counts) EXPECT_EQ(pageCount(c.width, c.view), c.pages) << c.width << " in " << c.view;
 
   const struct {
@@ -106,8 +114,11 @@ TEST(WebChapter, TheRatioFindsThePlaceAgainWithoutCreepingOn) {
       {8, 10, 10, 8},
       {2, 3, 1, 0},
       {0, 0, 5, 0},      // no chapter loaded: no place to keep
+      {3, 0, 5, 0},
       {0, 10, 25, 0},    // first and last stay so for any count
       {9, 10, 30, 29},
+      {0, 10, 1000, 0},
+      {500, 1000, 1000, 500},  // the same page in a long chapter too
   };
   for (const auto& c : cases) {
     EXPECT_EQ(pageAtRatio(readingRatio(c.page, c.pages), c.newPages), c.expected)
