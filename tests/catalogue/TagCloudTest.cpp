@@ -4,6 +4,7 @@
 
 #include "catalogue/RTagCloudView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/LayerProjection.h"
 #include "platform/ui/TouchInjector.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TestEnvironment.h"
@@ -114,6 +115,23 @@ TEST_F(Cloud, TagsSpreadOverTheSphereAndFadeWithDepth) {
   EXPECT_EQ(cloud->labels()[1]->text(), "词1");
   EXPECT_EQ(cloud->labels()[1]->textColor(), graphics::Color::rgb(0, 0, 1));
   EXPECT_EQ(cloud->labels()[0]->center(), Point(160, 100)) << "a label's place is its layer's translation";
+}
+
+// In perspective: a label at the front of the sphere shows wider than it
+// is, one at the back narrower.
+TEST_F(Cloud, LabelsShowLargerAtTheFrontThanAtTheBack) {
+  show(2);
+  world.advance(1);  // the startup motion is over
+  ASSERT_LT(place(0).z, 0);
+  ASSERT_GT(place(1).z, 0);
+  auto shownWidth = [&](int i) {
+    const auto& label = *cloud->labels().at(i);
+    const auto placed = ui::compositor::projectedPlacement(label, label.presentationState());
+    EXPECT_TRUE(placed && placed->visible) << i;
+    return placed ? placed->placement.apply(Rect({0, 0}, label.bounds().size)).width() : 0.0;
+  };
+  EXPECT_LT(shownWidth(0), cloud->labels()[0]->bounds().width() * 0.99);
+  EXPECT_GT(shownWidth(1), cloud->labels()[1]->bounds().width() * 1.01);
 }
 
 TEST_F(Cloud, AFingerSpinsTheSphereAndTheSpinDiesAwayOnceLetGo) {
