@@ -1,8 +1,8 @@
 #pragma once
 #include <cstddef>
-#include <memory>
 #include <string_view>
 
+#include "platform/graphics/LineBreaker.h"
 #include "platform/graphics/TextFrame.h"
 
 namespace graphics {
@@ -14,10 +14,9 @@ namespace graphics {
 // as high as its fonts ask, lines of one paragraph `lineSpacing` apart and
 // paragraphs `paragraphSpacing` apart.
 //
-// Framesetting successive frames of one long text is the common use (pages
-// of a chapter): each frame first lays out only a prefix of its text, sized
-// from the frame before, and falls back to the whole text when the prefix
-// cannot decide. The result is always the same as laying out the whole text.
+// Lines are broken by LineBreaker, lazily: a frame lays out little more of
+// its text than it holds, whatever the text's length and shape (a run with no
+// break opportunity is cut where the width ends).
 class TextFramesetter {
  public:
   TextFramesetter(TextStyle style, double width);
@@ -32,17 +31,9 @@ class TextFramesetter {
   TextFrame createFrame(std::string_view text, double height);
 
  private:
-  bool fitLines(std::string_view text, bool isPrefix, double height, TextFrame& frame);
-  std::size_t prefixLength(std::string_view text, int attempt) const;
-
   TextStyle style_;
   double width_ = 0;
-  struct Pango;
-  std::unique_ptr<Pango> pango_;
-  // The shape of the last frame, to size the next prefix.
-  bool haveLastFrame_ = false;
-  std::size_t lastVisibleBytes_ = 0;
-  std::size_t lastLongestLineBytes_ = 0;
+  LineBreaker breaker_;
 };
 
 }  // namespace graphics

@@ -357,6 +357,15 @@ TEST_F(PaginationTest, PagesEndWhereLayingEachPageOutAloneEndsThem) {
       {"line feeds", std::string(20000, '\n') + "尾", "phone", 17, 1.05},
       {"a paragraph longer than a stretch", longParagraph + "\n" + testsupport::longChineseText(20), "phone", 17, 1.05},
       {"lone carriage returns", "一\r二\r\r三\n\n\r" + testsupport::longChineseText(30), "tablet", 38, 1.05},
+      // Runs with no break opportunity, cut where the width ends; a page that
+      // starts inside one measures it from there.
+      {"a run", "开头。\n" + repeat("a", 40 * 1024) + " 结尾。\n", "phone", 17, 1.6},
+      {"a run at the page limit", repeat("a", 20 * 1024), "tablet", 12, 1.6},
+      {"em dashes", testsupport::longChineseText(10) + repeat("\xE2\x80\x94", 12000) + "\n" +
+                        testsupport::longChineseText(10), "phone568", 29, 1.6},
+      {"ideographic full stops", repeat("\xE3\x80\x82", 8000), "tablet", 21, 1.6},
+      // Each line after the first measured again alone, as it is drawn.
+      {"a character wider than the page", "\xE0\xA4\x95" + repeat("\xE0\xA4\xBE", 6000), "phone", 17, 3.5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -429,6 +438,56 @@ TEST_F(PaginationTest, AChapterFileAboveTheSizeLimitReadsAsUnreadable) {
     } else {
       EXPECT_EQ(*chapter.contents(), ".");
       EXPECT_EQ(chapter.estimatedPages(), 1u);
+    }
+  }
+}
+
+// Chapters that no line can break in places: every page fits its rectangle,
+// what is drawn on it is exactly its text, and no ink falls outside it.
+TEST_F(PaginationTest, PagesOfRunsWithoutBreakOpportunitiesFitAndShowTheirWholeText) {
+  const struct {
+    const char* name;
+    std::string text;
+    const char* device;
+    double textSize;
+  } cases[] = {
+      {"a run", repeat("a", 64 * 1024), "phone", 17},
+      {"em dashes", repeat("\xE2\x80\x94", 20000), "phone", 38},
+      {"a run after words", "some words first " + repeat("x", 30000) + " and words after", "tablet", 21},
+      {"a character wider than the page", "\xE0\xA4\x95" + repeat("\xE0\xA4\xBE", 3000), "phone568", 17},
+      {"combining marks on one letter", "a" + repeat("\xCC\x81", 20000) + "\n" + repeat("b", 3000), "phone", 12},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::ScopedDevice device(c.device);
+    const auto info = foundation::Device::current();
+    JJChapter chapter = paginate(c.text, {info.screenWidth, info.screenHeight}, c.textSize);
+    const std::size_t limit = foundation::Device::isTablet() ? 2000 : 500;
+    expectPagesCoverText(chapter, limit);
+    const Rect rect = chapter.pageFrame();
+    for (std::size_t i = 0; i < chapter.pages().size(); ++i) {
+      const JJPage& page = chapter.pages()[i];
+      const auto frame = chapter.textFrame(page);
+      ASSERT_EQ(frame->visibleBytes(), page.byteLength()) << "page " << i;
+      for (const auto& line : frame->lines()) ASSERT_LE(line.x + line.width, rect.width() + 1e-9) << "page " << i;
+    }
+    // Drawn, the first pages put ink inside the page's rectangle only.
+    for (std::size_t i = 0; i < std::min<std::size_t>(3, chapter.pages().size()); ++i) {
+      graphics::Bitmap bitmap({info.screenWidth, info.screenHeight}, 1);
+      bitmap.clear(Color::white());
+      {
+        graphics::Context context(bitmap);
+        chapter.drawPage(context, chapter.pages()[i]);
+      }
+      int inked = 0;
+      for (int y = 0; y < bitmap.pixelHeight(); ++y)
+        for (int x = 0; x < bitmap.pixelWidth(); ++x) {
+          if (testsupport::sameColor(bitmap.pixelAt(x, y), Color::white())) continue;
+          ++inked;
+          // A glyph's ink may overhang its advance by a pixel.
+          ASSERT_LE(x, std::ceil(rect.x() + rect.width()) + 1) << "page " << i << " row " << y;
+        }
+      EXPECT_GT(inked, 0) << "page " << i;
     }
   }
 }
