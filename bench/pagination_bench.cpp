@@ -20,6 +20,7 @@
 #include <map>
 #include <string>
 
+#include "bench/BenchChapters.h"
 #include "bench/TimesReporter.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Files.h"
@@ -35,19 +36,6 @@ namespace {
 
 constexpr std::size_t kChapterUnits = 40000;
 constexpr std::size_t kLineFeedBytes = 1024 * 1024;
-
-std::string longestBuiltInChapter() {
-  std::string longest;
-  std::error_code error;
-  const fs::path books = foundation::bundleResource("epubs");
-  if (!fs::is_directory(books, error)) return {};
-  for (const auto& entry : fs::recursive_directory_iterator(books, error)) {
-    if (entry.path().extension() != ".txt") continue;
-    auto text = foundation::readFile(entry.path());
-    if (text && foundation::text::isValidUtf8(*text) && text->size() > longest.size()) longest = std::move(*text);
-  }
-  return longest;
-}
 
 std::string generatedChapter() {
   static const char* const kParagraphs[] = {
@@ -68,12 +56,6 @@ struct BenchChapter {
   std::string source;
 };
 
-fs::path benchFile(const char* name, const std::string& text) {
-  const fs::path file = fs::temp_directory_path() / name;
-  foundation::writeFileAtomically(file, text);
-  return file;
-}
-
 const BenchChapter& benchChapter() {
   static const BenchChapter chapter = [] {
     BenchChapter c;
@@ -84,20 +66,20 @@ const BenchChapter& benchChapter() {
       c.file = path;
       return c;
     }
-    std::string piece = longestBuiltInChapter();
+    std::string piece = bench::longestBuiltInChapter();
     c.source = piece.empty() ? "generated prose" : "the longest built-in chapter, repeated";
     if (piece.empty()) piece = generatedChapter();
     if (piece.back() != '\n') piece += '\n';
     while (foundation::text::utf16Length(c.text) < kChapterUnits) c.text += piece;
     c.text.resize(foundation::text::utf8Offset(c.text, kChapterUnits));
-    c.file = benchFile("novelshelf-pagination-bench.txt", c.text);
+    c.file = bench::benchFile("novelshelf-pagination-bench.txt", c.text);
     return c;
   }();
   return chapter;
 }
 
 const fs::path& lineFeedsFile() {
-  static const fs::path file = benchFile("novelshelf-pagination-bench-linefeeds.txt", std::string(kLineFeedBytes, '\n'));
+  static const fs::path file = bench::benchFile("novelshelf-pagination-bench-linefeeds.txt", std::string(kLineFeedBytes, '\n'));
   return file;
 }
 
@@ -108,12 +90,6 @@ struct Setting {
 const Setting kSettings[] = {{"phone", 17}, {"phone", 29}, {"tablet", 17}, {"tablet", 29}};
 
 std::string settingName(const Setting& s) { return std::string(s.device) + "/" + std::to_string(int(s.textSize)); }
-
-void useDevice(const char* preset) {
-  foundation::DeviceInfo info;
-  foundation::Device::presetNamed(preset, info);
-  foundation::Device::set(info);
-}
 
 graphics::Rect pageRect() {
   const auto info = foundation::Device::current();
@@ -126,7 +102,7 @@ std::map<std::string, double>& shapedPerByte() {
 }
 
 void paginateFile(benchmark::State& state, const Setting& setting, const fs::path& file, const std::string& name) {
-  useDevice(setting.device);
+  bench::useDevice(setting.device);
   const auto attributes = TextAttributes::forPage(setting.textSize, graphics::Color::black());
   const graphics::Rect rect = pageRect();
   uint32_t pages = 0;
@@ -172,7 +148,7 @@ int measureLines(PangoLayout* layout) {
 
 // Each paragraph laid out on its own at the page width: every glyph shaped once.
 void linearFloor(benchmark::State& state, Setting setting) {
-  useDevice(setting.device);
+  bench::useDevice(setting.device);
   const std::string& text = benchChapter().text;
   auto context = graphics::createTextContext();
   for (auto _ : state) {
@@ -190,7 +166,7 @@ void linearFloor(benchmark::State& state, Setting setting) {
 
 // One layout of the whole chapter at the page width, every line measured.
 void wholeLayout(benchmark::State& state, Setting setting) {
-  useDevice(setting.device);
+  bench::useDevice(setting.device);
   const std::string& text = benchChapter().text;
   auto context = graphics::createTextContext();
   for (auto _ : state) {

@@ -34,7 +34,10 @@ constexpr std::size_t kLargestScan = 4096;
 // (a frame may need only a few lines of it), each next twice as long. No
 // chunk is wider than pango's 32-bit units reach unwrapped.
 constexpr std::size_t kFirstChunk = 64;
-constexpr std::size_t kLargestChunk = 4096;
+constexpr std::size_t kLargestChunk = 1024;
+// A run longer than kLongRun that fits the width is handed to pango this
+// much at a time, a line a piece.
+constexpr std::size_t kNarrowRunPiece = 512;
 
 bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
@@ -97,7 +100,10 @@ class LineBreaker::RunCutter {
     long long total = 0;
     std::size_t lastBreak = SIZE_MAX;
     for (std::size_t k = first;; ++k) {
-      if (k == points_.size() && !load()) return fitting(text_.size());
+      if (k == points_.size()) {
+        if (loaded_ >= stop) return fitting(loaded_);
+        if (!load()) return fitting(text_.size());
+      }
       const CodePoint& point = points_[k];
       if (k > first) {
         if (point.lineBreak || point.offset >= stop) return fitting(point.offset);
@@ -191,8 +197,14 @@ class LineBreaker::RunCutter {
   // Shapes the next chunk; false at the text's end.
   bool load() {
     if (loaded_ >= text_.size()) return false;
-    const std::size_t end = codePointStartAtOrAfter(text_, std::min(text_.size(), loaded_ + nextChunk_));
-    nextChunk_ = std::min(kLargestChunk, nextChunk_ * 2);
+    std::size_t end = loaded_ + nextChunk_;
+    // Chunks end where a narrow run's piece does, so that measuring one shapes no more.
+    if (loaded_ < anchor_ + kNarrowRunPiece && end > anchor_ + kNarrowRunPiece) {
+      end = anchor_ + kNarrowRunPiece;
+    } else {
+      nextChunk_ = std::min(kLargestChunk, nextChunk_ * 2);
+    }
+    end = codePointStartAtOrAfter(text_, std::min(text_.size(), end));
     const char* chunk = text_.data() + loaded_;
     const int length = static_cast<int>(end - loaded_);
     pango_layout_set_text(layout_, chunk, length);
@@ -348,13 +360,18 @@ void LineBreaker::layOutPiece(std::size_t from) {
     end = emptyRun + 1;
     cutShort = false;
   }
-  // A run wider than the width starts a line of its own: the lines before it are final.
-  const std::size_t wide = firstWideRun(from, end);
-  if (wide != SIZE_MAX) {
-    end = wide;
+  // A run wider than the width starts a line of its own: the lines before it
+  // are final. A long run that fits is handed to pango a little at a time
+  // (shaping one character of many code points costs more than their count).
+  const LongRun run = firstLongRun(from, end);
+  if (run.wide) {
+    end = run.start;
     cutShort = false;
     haveWideRun_ = true;
-    wideRun_ = wide;
+    wideRun_ = run.start;
+  } else if (run.start != SIZE_MAX && run.start + kNarrowRunPiece < end) {
+    end = codePointStartAtOrAfter(text, run.start + kNarrowRunPiece);
+    cutShort = end < text.size();
   }
   if (end > from) {
     breakWithPango(from, end, cutShort);
@@ -364,7 +381,7 @@ void LineBreaker::layOutPiece(std::size_t from) {
   }
 }
 
-std::size_t LineBreaker::firstWideRun(std::size_t from, std::size_t end) {
+LineBreaker::LongRun LineBreaker::firstLongRun(std::size_t from, std::size_t end) {
   const std::string_view text = text_;
   std::vector<PangoLogAttr>& attributes = pango_->attributes;
   PangoLanguage* language = pango_context_get_language(pango_->context.get());
@@ -400,12 +417,14 @@ std::size_t LineBreaker::firstWideRun(std::size_t from, std::size_t end) {
       runStart = scanEnd == end ? end : lastBreak;
       continue;
     }
+    // Measured no further than a narrow run's piece reaches.
     runs_->anchor(text, candidate);
-    const RunCutter::Cut cut = runs_->cutFrom(candidate, end);
-    if (!cut.fits) return candidate;
+    const RunCutter::Cut cut = runs_->cutFrom(candidate, candidate + kNarrowRunPiece);
+    if (!cut.fits) return {candidate, true};
+    if (cut.measuredTo >= candidate + kNarrowRunPiece) return {candidate, false};
     runStart = cut.measuredTo;
   }
-  return SIZE_MAX;
+  return {};
 }
 
 void LineBreaker::breakWithPango(std::size_t from, std::size_t end, bool cutShort) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -75,7 +76,13 @@ class LineBreaker {
   void breakWithPango(std::size_t from, std::size_t end, bool cutShort);
   void placeEmptyParagraphs(std::size_t from);
   double emptyLineHeight();
-  std::size_t firstWideRun(std::size_t from, std::size_t end);
+  // The first run in text[from, end) longer than a few bytes with no break
+  // opportunity, and whether it is wider than the width.
+  struct LongRun {
+    std::size_t start = SIZE_MAX;
+    bool wide = false;
+  };
+  LongRun firstLongRun(std::size_t from, std::size_t end);
 
   double width_ = 0;
   std::unique_ptr<Pango> pango_;
