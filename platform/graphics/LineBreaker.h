@@ -36,7 +36,9 @@ struct BrokenLine {
 // chunks, unwrapped, and cut where the width ends (between characters, or
 // inside a character wider than the width on its own), as a browser's
 // `overflow-wrap: anywhere` would; the line holding the end of the run goes
-// back to pango with the text after it.
+// back to pango with the text after it. A long run that fits the width (a
+// letter under many combining marks) goes to pango a little at a time, a
+// line a piece.
 //
 // The lines from a start depend only on the text from there. A run's cuts
 // are measured from where its cutting began (shaping depends a little on
