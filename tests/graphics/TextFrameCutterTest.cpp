@@ -74,7 +74,9 @@ TEST(TextFrameCutterTest, EachFrameEndsWhereItsOwnTextEndsIt) {
       ASSERT_GT(length, 0u) << "frame " << frames;
       for (const TextLine& line : frame.lines()) {
         EXPECT_LE(line.top + line.height, c.height + 1e-9);
-        if (line.length > 0 && frame.text()[line.start + line.length - 1] != ' ') EXPECT_LE(line.x + line.width, c.width + 1e-9);
+        if (line.length > 0 && frame.text()[line.start + line.length - 1] != ' ') {
+          EXPECT_LE(line.x + line.width, c.width + 1e-9);
+        }
       }
       start += length;
       ++frames;
