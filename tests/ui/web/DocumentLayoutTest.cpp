@@ -56,6 +56,10 @@ TEST(DocumentLayoutTest, BlocksStackWithCollapsingMargins) {
        "body{font-size:20px;font-family:FZLanTingHeiS-R-GB}p{line-height:30px}", "<p>永</p>",
        {{8, 20, 20, 30}},
        300},
+      {"the larger of the body's margin and the first child's is kept",
+       "body{margin:30px;font-size:20px;font-family:FZLanTingHeiS-R-GB}p{line-height:30px}", "<p>永</p>",
+       {{30, 30, 20, 30}},
+       300},
       {"padding keeps the body's margin apart",
        "body{padding:2px;font-size:20px;font-family:FZLanTingHeiS-R-GB}p{line-height:30px}", "<p>永</p>",
        {{10, 30, 20, 30}},
@@ -67,6 +71,8 @@ TEST(DocumentLayoutTest, BlocksStackWithCollapsingMargins) {
       {"empty paragraphs collapse into their neighbours' margins", kFlow, "<p>永</p></p></p><p>永</p>",
        {{0, 20, 20, 30}, {0, 70, 20, 30}},
        300},
+      {"the margins of an empty first paragraph collapse through it", kFlow + "p{margin:10px 0 40px}",
+       "</p><p>永</p>", {{0, 40, 20, 30}}, 300},
       {"a padded empty paragraph stops the collapse", kFlow + "p{padding-top:4px}", "<p>永</p></p><p>永</p>",
        {{0, 24, 20, 30}, {0, 24 + 30 + 20 + 4 + 20 + 4, 20, 30}},
        300},
@@ -80,8 +86,12 @@ TEST(DocumentLayoutTest, BlocksStackWithCollapsingMargins) {
        "<p>" + tenChars(1) + "</p>", {{15, 20, 160, 30}, {15, 50, 40, 30}}, 300},
       {"a paragraph's side margins narrow its lines", kFlow + "p{margin:20px 10px}", "<p>" + tenChars(1) + "</p>",
        {{10, 20, 180, 30}, {10, 50, 20, 30}}, 300},
+      {"a paragraph's left padding insets its lines", kFlow + "p{padding-left:10px}", "<p>" + tenChars(1) + "</p>",
+       {{10, 20, 180, 30}, {10, 50, 20, 30}}, 300},
       {"an inline element in a look of its own", kFlow + "b{font-size:40px}", "<p>永<b>永</b></p>",
        {{0, 20, 60, 30}}, 300},
+      {"neighbouring inline elements in one look", kFlow + "b{font-size:40px}", "<p><b>永</b><b>永</b>永</p>",
+       {{0, 20, 100, 30}}, 300},
       {"a long document scrolls down", kFlow, "<p>" + tenChars(10) + "</p>",
        {{0, 20, 200, 30}, {0, 50, 200, 30}, {0, 80, 200, 30}, {0, 110, 200, 30}, {0, 140, 200, 30},
         {0, 170, 200, 30}, {0, 200, 200, 30}, {0, 230, 200, 30}, {0, 260, 200, 30}, {0, 290, 200, 30}},
@@ -126,6 +136,10 @@ TEST(DocumentLayoutTest, ColumnsContinueRightwards) {
       {"gaps lie between columns", columns("200px", "100px", "10px"), "<p>" + tenChars(3) + "</p>", {200, 100},
        {{0, 20, 200, 30}, {0, 50, 200, 30}, {210, 0, 200, 30}},
        410},
+      {"two columns and the gap between them fill a body exactly", columns("200px", "100px", "10px"),
+       "<p>" + tenChars(5) + "</p>", {410, 100},
+       {{0, 20, 200, 30}, {0, 50, 200, 30}, {210, 0, 200, 30}, {210, 30, 200, 30}, {210, 60, 200, 30}},
+       410},
       {"column width 0: no columns, the text runs down", columns("0px"), "<p>" + tenChars(5) + "</p>", {200, 100},
        {{0, 20, 200, 30}, {0, 50, 200, 30}, {0, 80, 200, 30}, {0, 110, 200, 30}, {0, 140, 200, 30}},
        200},
@@ -149,6 +163,17 @@ TEST(DocumentLayoutTest, AViewOfNoWidthStillLaysOut) {
   const DocumentLayout empty = laidOut(columns(), "", {0, 0});
   EXPECT_DOUBLE_EQ(empty.scrollWidth(), 0);
   EXPECT_TRUE(empty.lines().empty());
+}
+
+// Two runs in one look with text of another look between them: each keeps
+// its own characters (one big at each end, so a 200-point line holds nine).
+TEST(DocumentLayoutTest, EachInlineLookLiesOnItsOwnText) {
+  const DocumentLayout layout =
+      laidOut(kFlow + "b{font-size:40px}", "<p><b>永</b>" + repeat("永", 8) + "<b>永</b></p>", {200, 300});
+  EXPECT_EQ(boxes(layout), (std::vector<Rect>{{0, 20, 200, 30}, {0, 50, 40, 30}}));
+  ASSERT_EQ(layout.lines().size(), 2u);
+  EXPECT_EQ(layout.lineText(layout.lines()[0]), repeat("永", 9));
+  EXPECT_EQ(layout.lineText(layout.lines()[1]), "永");
 }
 
 TEST(DocumentLayoutTest, TextInARectAndLinksUnderAPoint) {
@@ -176,6 +201,8 @@ TEST(DocumentLayoutTest, TheDocumentsExtent) {
       {"the body's bottom padding and margin below the last paragraph's margin",
        kFlow + "body{padding-bottom:10px;margin-bottom:7px}", "<p>" + tenChars(10) + "</p>", {200, 300}, 200,
        320 + 20 + 10 + 7},
+      {"the last paragraph's margin collapses with the body's", kFlow + "body{margin-bottom:30px}",
+       "<p>" + tenChars(10) + "</p>", {200, 300}, 200, 20 + 300 + 30},
       {"the body's own height", kFlow + "body{height:400px}", "<p>永</p>", {200, 300}, 200, 400},
       {"columns: the body's height with its bottom padding and margin",
        columns() + "body{padding-bottom:4px;margin-bottom:6px}", "<p>永</p>", {200, 100}, 200, 110},
