@@ -61,7 +61,7 @@ TEST_F(WebReaderTest, AChapterIsOneDocumentWhosePagesAreViewWidths) {
 
   bench.tapAt(300, 200);
   EXPECT_EQ(r.currIndex(), 1);
-  EXPECT_EQ(bench.scrollOffset(), 320);
+  EXPECT_EQ(r.webView()->scrollView()->contentOffset(), graphics::Point(320, 0));  // its top line whole
   EXPECT_EQ(bench.topLine(), "第一章 雨巷");
   EXPECT_EQ(bench.bottomLine(), pageLine(2, r.totalPages(), 1));
   EXPECT_EQ(UserDefaults::standard().getInteger("currentPage_青石渡"), 1);
@@ -361,6 +361,43 @@ TEST_F(WebReaderTest, TextSizeKeepsThePlaceAndStopsAtItsLimits) {
   EXPECT_EQ(r.currIndex(), r.totalPages() - 1);
 }
 
+// The limits hold for any size the store holds, as the paged reader's do:
+// a size up to 36 grows by 2, one above 14 shrinks by 2.
+TEST_F(WebReaderTest, TheTextSizeLimitsHoldForAnyStoredSize) {
+  const struct {
+    int64_t stored;
+    bool larger;
+    int32_t size;
+  } cases[] = {{36, true, 38}, {37, true, 37}, {15, false, 13}, {14, false, 14}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    UserDefaults::standard().set("currentTextSize_青石渡", c.stored);
+    WebReaderBench bench(world);
+    auto& r = *bench.reader;
+    c.larger ? r.increaseFontSize() : r.decreaseFontSize();
+    bench.settle();
+    EXPECT_EQ(r.currentTextSize(), c.size);
+  }
+}
+
+// A chapter of a single page has its pages counted too: the size changes.
+TEST_F(WebReaderTest, AOnePageChapterTakesANewSize) {
+  testsupport::TempFolder folder;
+  foundation::writeFileAtomically(folder.path() / "short.txt", "　　短。\n");
+  auto book = std::make_shared<EpubContent>();
+  book->set_spine({"short.txt"});
+  book->set_spineTitle({"一"});
+  book->setBookName("短书");
+  book->setPrePath(folder.path().string());
+  WebReaderBench bench(world, book);
+  auto& r = *bench.reader;
+  ASSERT_EQ(r.totalPages(), 1);
+  r.increaseFontSize();
+  bench.settle();
+  EXPECT_EQ(r.currentTextSize(), 19);
+  EXPECT_EQ(r.totalPages(), 1);
+}
+
 TEST_F(WebReaderTest, SizesChangedOneAfterAnotherKeepTheFirstPlace) {
   // Few pages a chapter (a tablet, small text): each page holds much of it.
   testsupport::ScopedDevice tablet("tablet");
@@ -453,6 +490,23 @@ TEST_F(WebReaderTest, SizeAndBookmarkWaitForEveryLoad) {
   fresh->increaseFontSize();
   bench.settle();
   EXPECT_EQ(fresh->currentTextSize(), 19);
+}
+
+// Before its first chapter has loaded the reader counts no page, so a turn
+// forward goes on to the next chapter, which opens at its first page.
+TEST_F(WebReaderTest, ATurnWhileTheBookOpensOpensTheNextChapterAtItsStart) {
+  storePosition(0, 3);
+  WebReaderBench bench(world);
+  auto fresh = std::make_shared<BookViewControllerweb>();
+  fresh->setEPubContent(testsupport::builtInBook());
+  UserProfile::setShouldReload(true);
+  bench.nav->pushViewController(fresh, false);
+  ASSERT_EQ(fresh->totalPages(), 0);
+  fresh->gotoNextPage();
+  bench.settle();
+  EXPECT_EQ(fresh->currentSpineIndex(), 1);
+  EXPECT_EQ(fresh->currIndex(), 0);
+  EXPECT_EQ(UserDefaults::standard().getInteger("currentPage_青石渡"), 0);
 }
 
 TEST_F(WebReaderTest, ABookmarkHoldsThisReadersPagesAndIsAddedOnce) {
